@@ -1,0 +1,16 @@
+// The game's sound layer over the sound kit: effects by number, the
+// title music.
+#pragma once
+#include <cstdint>
+
+extern bool EffectsLoaded;
+extern bool MusicPlaying;
+
+void PlaySound(uint8_t effect, uint8_t param = 0, bool flag = false);
+void LoadEffects();
+void FreeEffects();
+void StartMusic();
+void StopMusic();
+
+// Tests watch what the game asks for: called on every PlaySound, first thing.
+extern void (*PlaySoundObserver)(uint8_t effect, uint8_t param, bool flag);

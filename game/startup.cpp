@@ -1,0 +1,67 @@
+#include "game/startup.h"
+
+#include "game/data/settings.h"
+#include "game/front/front.h"
+#include "game/sound/sound.h"
+#include "gfx/gfx.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "levels/levelfile.h"
+#include "platform/dos.h"
+#include "platform/vga.h"
+
+// The processors this builds for are all far beyond an 80386; the check
+// and its message stay as the one fatal path that ends before anything ran.
+static bool ProcessorIs80386OrBetter() { return true; }
+
+// Closing the window is our Ctrl-Break: it leaves the way Escape on the
+// title screen does.
+static void WindowClosed() { QuitProgram(); }
+
+int GameMain() {
+  if (!ProcessorIs80386OrBetter()) {
+    DosWriteLine("This program requires at least an 80386 processor.");
+    DosExit(0);
+  }
+  EffectsLoaded = false;
+  MusicPlaying = false;
+  LoadDataFiles();
+  StartLevel = 1;
+  MouseInit();
+  GfxInit(0);
+  InstallKeyboardHandler();
+  ExitRestoreVectors = RestoreKeyboardVector;
+  DosSetVector(0x23, WindowClosed);
+  ClearKeyState();
+  for (;;) {
+    TitleScreen();
+    PlayGame(PlayerCount, StartLevel);
+  }
+}
+
+static void WriteExitText() {
+  const std::string spaces(39, ' ');
+  DosWriteLine(spaces.substr(0, 26) + "---- SHOOTING QUIBBERY ----");
+  DosWriteLine(spaces + "5");
+  DosWriteLine("");
+  DosWriteLine(spaces.substr(0, 29) + "SHOOTING  BRAMBOBERRY");
+  DosWriteLine("");
+  DosWriteLine("             Re-created for the Linux desktop in C++ over SDL2");
+  DosWriteLine("              by the Shooting Bramboberry re-creation team.");
+  DosWriteLine("");
+  DosWriteLine("      New levels, artwork, sound and music, made for this re-creation.");
+  DosWriteLine("           Make levels of your own with leveledit. Thanks for playing!");
+  DosWriteLine("");
+  DosWriteLine("");
+}
+
+void QuitProgram() {
+  FreeEffects();
+  RestoreKeyboardVector();
+  GfxDone();
+  BiosSetVideoMode(TextMode);  // the terminal is the text screen; it is left as it is
+  WriteExitText();
+  StartLevel = 1;
+  WriteSettings();
+  DosExit(0);
+}

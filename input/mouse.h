@@ -1,0 +1,22 @@
+// The mouse interface of both programs, over the DOS mouse driver.
+#pragma once
+#include <cstdint>
+
+struct MouseButtonFlags {
+  bool Left, Right;
+};
+
+// The state as of the last MouseRead, in driver coordinates.
+extern int16_t MouseX;
+extern int16_t MouseY;
+extern MouseButtonFlags MouseButtons;
+
+// Resets the driver; without one, writes the "No Mouse Support" line and
+// ends the program with exit code 0.
+void MouseInit();
+void MouseRead();
+void MouseMoveTo(uint16_t x, uint16_t y);
+void MouseXRange(uint16_t min, uint16_t max);
+void MouseYRange(uint16_t min, uint16_t max);
+void MouseShow();
+void MouseHide();

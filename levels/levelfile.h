@@ -1,0 +1,46 @@
+// The level file BRAMBO.DAT: 80 records of 541 bytes, a header byte and
+// 180 cells of 3 bytes (kind, status, hits), row by row.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct BerryCell {
+  uint8_t Kind;    // 0 empty, else a berry picture number
+  uint8_t Gadget;  // 0 none, 1..8 a hidden gadget kind (never in the file)
+  uint8_t Status;  // 0 PERM, 1 EXPLODE, 2 DEC-EXP, 3 INC-EXP
+  uint8_t Hits;
+};
+
+constexpr int GridColumns = 18;
+constexpr int GridRows = 10;
+using Grid = BerryCell[GridColumns][GridRows];  // [column][row]
+
+constexpr int LevelCount = 80;
+constexpr int LevelRecordSize = 541;
+constexpr int LevelCellBytes = 540;
+constexpr const char* LevelFileName = "BRAMBO.DAT";
+constexpr const char* LevelTempFileName = "BRM2.DAT";
+
+enum BerryStatus : uint8_t { StatusPerm = 0, StatusExplode = 1, StatusDecExp = 2, StatusIncExp = 3 };
+
+// Decodes 540 cell bytes into a grid (gadgets 0) and back.
+void DecodeLevelCells(const uint8_t* bytes, Grid& grid);
+void EncodeLevelCells(const Grid& grid, uint8_t* bytes);
+
+// Reads records 1..level in order and decodes the last into grid. A level
+// beyond the end of the file yields an empty grid. Ends the program when
+// BRAMBO.DAT is missing.
+void ReadLevel(uint8_t level, Grid& grid);
+
+// The editor's save: writes BRM2.DAT with all 80 records (record 'level'
+// replaced by grid), flushes it and renames it over BRAMBO.DAT in one
+// step. Returns false, leaving BRAMBO.DAT as it was, when anything fails.
+bool SaveLevel(uint8_t level, const Grid& grid);
+
+// The countable berries of a grid: Kind != 0 and Status != 0.
+uint16_t CountBerries(const Grid& grid);
+
+// The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two
+// lines and an empty line, exit code 0.
+[[noreturn]] void MissingLevelData();
+extern void (*ExitRestoreVectors)();

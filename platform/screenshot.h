@@ -1,0 +1,7 @@
+// Writes a 320x200 indexed frame with its DAC (6-bit values) as a PNG.
+#pragma once
+#include <cstdint>
+#include <string>
+
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const uint8_t dac[768]);

@@ -1,0 +1,3 @@
+// Provisional: replaced by the sound kit.
+#include "soundkit/soundkit.h"
+void SoundKitPoll() {}
