@@ -1,0 +1,48 @@
+#include "tests/support/test_support.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/headless.h"
+
+void HeadlessTest::SetUp() {
+  char pattern[] = "/tmp/brambo-test-XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  ASSERT_NE(dir, nullptr);
+  WorkDir = dir;
+  OldDir = std::filesystem::current_path().string();
+  std::filesystem::current_path(WorkDir);
+  HeadlessReset();
+}
+
+void HeadlessTest::TearDown() {
+  std::filesystem::current_path(OldDir);
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkDir, ignored);
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string PlayDir() { return PLAY_DIR; }
