@@ -7,15 +7,6 @@
 #include "gfx/palette.h"
 #include "platform/bioskeys.h"
 
-bool SoundOn = true;
-uint8_t StartLevel = 1;
-uint8_t PlayerCount = 1;
-uint8_t GameSpeed = 1;
-std::string PlayerNames[9];
-
-void LoadDataFiles() {}
-void WriteSettings() {}
-
 // The holding screen: Escape leaves through QuitProgram.
 void TitleScreen() {
   FillBox(0, 0, 320, 200, 0);
