@@ -16,3 +16,10 @@ extern uint8_t FramePhase;  // 1, 2, 3
 
 // All four fields of all 64 entries to 0 (FallingCount is left alone).
 void ClearFallingObjects();
+
+// Once a frame: move, draw, catch and retire every object in flight.
+void UpdateFalling(uint8_t player);
+// The quib's collision test: falling objects it overlaps burst and turn it.
+void QuibVsFalling(int16_t ix, uint8_t iy, bool& left, bool& right, bool& bottom, bool& top,
+                   double& vx, double& vy);
+void BurstFalling(int i);

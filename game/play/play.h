@@ -3,4 +3,17 @@
 #pragma once
 #include <cstdint>
 
+// Plays the turn; returns with lives lowered after a lost life, or with
+// quit set after Escape. Called by PlayGame for each player in turn.
 void PlayTurn(uint8_t player, uint8_t& lives, uint8_t& level, int32_t& score, bool& quit);
+
+// The caller's variables of the turn now playing, so the gameplay steps
+// (a liberated berry, a caught gadget, Escape) change them in place.
+// PlayTurn sets them; tests point them at their own variables.
+extern int32_t* TurnScore;
+extern uint8_t* TurnLives;
+extern bool* TurnQuit;
+
+// Set by the nuclear bomb, the tired banana or the last berry; the level
+// ends after the frame in which it is set.
+extern bool LevelComplete;
