@@ -1,1 +1,183 @@
-// Placeholder: replaced by the module's implementation.
+// The headless host: a virtual clock that only the program's own waits
+// move, input from a script of actions at retrace counts, and the screen,
+// the text and the audio kept for the test to look at.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+
+#include "platform/audio.h"
+#include "platform/headless.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/screenshot.h"
+#include "platform/vga.h"
+
+namespace {
+
+enum class EventKind { Key, MouseMove, MouseTo, Button, Close };
+struct Event {
+  EventKind Kind;
+  int A, B;
+};
+
+uint64_t Clock;  // nanoseconds
+std::multimap<uint64_t, std::function<void()>> Actions;
+std::vector<std::function<void()>> EveryFrameActions;
+uint64_t EveryFrameDoneAt;
+std::deque<Event> Events;
+uint64_t RetraceLimit;
+uint64_t LastActivity;
+std::vector<std::string> Text;
+
+AudioMixer Mixer;
+int AudioRate;
+uint64_t AudioRemainder;  // fraction of a frame, in units of 1/1e9
+std::vector<int16_t> AudioCaptured;
+
+constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
+
+bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
+
+void MixAudio(uint64_t elapsed) {
+  if (Mixer == nullptr) return;
+  const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
+  uint64_t frames = uint64_t(total / 1000000000u);
+  AudioRemainder = uint64_t(total % 1000000000u);
+  int16_t chunk[2 * 1024];
+  while (frames > 0) {
+    const int count = int(frames < 1024 ? frames : 1024);
+    Mixer(chunk, count);
+    AudioCaptured.insert(AudioCaptured.end(), chunk, chunk + 2 * count);
+    frames -= uint64_t(count);
+  }
+}
+
+void Queue(EventKind kind, int a, int b = 0) { Events.push_back(Event{kind, a, b}); }
+
+// Set-1 make code of a character HeadlessType can type.
+uint8_t ScanCodeOf(char c) {
+  static const char Rows[] = "\x1b" "1234567890-=\b\tqwertyuiop[]\r" "\0asdfghjkl;'`" "\0\\zxcvbnm,./";
+  static const char Shifted[] = "\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r" "\0ASDFGHJKL:\"~" "\0|ZXCVBNM<>?";
+  if (c == ' ') return 0x39;
+  for (unsigned i = 0; i + 1 < sizeof Rows; ++i) {
+    if (c != 0 && (Rows[i] == c || Shifted[i] == c)) return uint8_t(i + 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint64_t HostNow() { return Clock; }
+
+bool HostWaitUntil(uint64_t deadline) {
+  if (!Events.empty() || ActionDue()) return true;
+  if (deadline > Clock) {
+    MixAudio(deadline - Clock);
+    Clock = deadline;
+  }
+  return false;
+}
+
+void HostPumpEvents() {
+  const uint64_t retraces = MachineRetraces();
+  while (ActionDue()) {
+    std::function<void()> action = std::move(Actions.begin()->second);
+    Actions.erase(Actions.begin());
+    LastActivity = retraces;
+    action();
+  }
+  if (EveryFrameDoneAt != retraces) {
+    EveryFrameDoneAt = retraces;
+    for (const auto& action : EveryFrameActions) action();
+  }
+  while (!Events.empty()) {
+    const Event event = Events.front();
+    Events.pop_front();
+    switch (event.Kind) {
+      case EventKind::Key: MachineKeyEvent(uint8_t(event.A), uint8_t(event.B)); break;
+      case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
+      case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
+      case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
+      case EventKind::Close: MachineRaise(0x23); break;
+    }
+  }
+  if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {
+    std::fprintf(stderr, "headless host: %llu retraces with nothing scheduled; the program under test is stuck\n",
+                 (unsigned long long)(retraces - LastActivity));
+    std::abort();
+  }
+}
+
+uint64_t HostTimeOfDay() { return StartOfDay + Clock; }
+bool HostOpenScreen() { return true; }
+void HostCloseScreen() {}
+void HostPresent() {}
+
+void HostTextWritten(const std::string& line) { Text.push_back(line); }
+
+bool AudioOpen(int rate, AudioMixer mixer) {
+  AudioRate = rate;
+  Mixer = mixer;
+  AudioRemainder = 0;
+  return true;
+}
+
+void AudioClose() { Mixer = nullptr; }
+void AudioLock() {}
+void AudioUnlock() {}
+
+void HeadlessReset() {
+  Clock = 0;
+  Actions.clear();
+  EveryFrameActions.clear();
+  EveryFrameDoneAt = 0;
+  Events.clear();
+  RetraceLimit = 0;
+  LastActivity = 0;
+  Text.clear();
+  Mixer = nullptr;
+  AudioRate = 0;
+  AudioRemainder = 0;
+  AudioCaptured.clear();
+  MachineReset();
+}
+
+uint64_t HeadlessRetraces() { return MachineRetraces(); }
+uint64_t HeadlessMicroseconds() { return Clock / 1000; }
+
+void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplace(retrace, std::move(action)); }
+void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
+
+void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { Queue(EventKind::Key, scanCode, character); }
+void HeadlessKeyUp(uint8_t scanCode) { Queue(EventKind::Key, scanCode | 0x80); }
+
+void HeadlessType(const std::string& text) {
+  for (const char c : text) {
+    const uint8_t scanCode = ScanCodeOf(c);
+    HeadlessKeyDown(scanCode, uint8_t(c));
+    HeadlessKeyUp(scanCode);
+  }
+}
+
+void HeadlessMouseMove(int dx, int dy) { Queue(EventKind::MouseMove, dx, dy); }
+void HeadlessMouseTo(int x, int y) { Queue(EventKind::MouseTo, x, y); }
+void HeadlessButton(int button, bool down) { Queue(EventKind::Button, button, down ? 1 : 0); }
+void HeadlessCloseWindow() { Queue(EventKind::Close, 0); }
+
+void HeadlessSetMouseDriverPresent(bool present) { MouseDriverPowerOn(present); }
+
+void HeadlessSetRetraceLimit(uint64_t retraces) {
+  RetraceLimit = retraces;
+  LastActivity = MachineRetraces();
+}
+
+bool HeadlessSaveScreen(const std::string& pngPath) {
+  uint8_t frame[ScreenWidth * ScreenHeight];
+  MachineShownFrame(frame);
+  return WriteIndexedPng(pngPath, frame, ScreenWidth, ScreenHeight, VgaDacTable());
+}
+
+const std::vector<std::string>& HeadlessTextOutput() { return Text; }
+const std::vector<int16_t>& HeadlessAudio() { return AudioCaptured; }
+int HeadlessAudioRate() { return AudioRate; }

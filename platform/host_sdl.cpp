@@ -1,1 +1,262 @@
-// Placeholder: replaced by the module's implementation.
+// The SDL host: the window that shows mode 13h, the keyboard and mouse,
+// and the clock. The picture goes the sharp way: 8-bit screen, 32-bit
+// through the DAC, streaming texture, integer upscale with nearest pixels
+// into a target texture, then a linear scale to the largest 4:3 rectangle
+// of the window.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/host_sdl.h"
+#include "platform/machine.h"
+#include "platform/screenshot.h"
+#include "platform/vga.h"
+
+namespace {
+
+SDL_Window* Window;
+SDL_Renderer* Renderer;
+SDL_Texture* ScreenTexture;   // 320x200, the DAC colours
+SDL_Texture* UpscaleTexture;  // an integer multiple of it
+int UpscaleX, UpscaleY;
+SDL_Rect Picture;             // the 4:3 rectangle, in drawable pixels
+bool Dirty = true;
+uint8_t LastFrame[ScreenWidth * ScreenHeight];
+uint8_t LastDac[768];
+double MotionRestX, MotionRestY;  // fractions of driver units
+
+uint64_t MonotonicNs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+const uint64_t Start = MonotonicNs();
+
+void UpdateLayout() {
+  int width, height;
+  SDL_GetRendererOutputSize(Renderer, &width, &height);
+  Picture.w = std::min(width, height * 4 / 3);
+  Picture.h = std::min(height, width * 3 / 4);
+  Picture.x = (width - Picture.w) / 2;
+  Picture.y = (height - Picture.h) / 2;
+  const int scaleX = std::max(1, (Picture.w + ScreenWidth - 1) / ScreenWidth);
+  const int scaleY = std::max(1, (Picture.h + ScreenHeight - 1) / ScreenHeight);
+  if (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY) {
+    if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
+    UpscaleX = scaleX;
+    UpscaleY = scaleY;
+    UpscaleTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       ScreenWidth * scaleX, ScreenHeight * scaleY);
+    SDL_SetTextureScaleMode(UpscaleTexture, SDL_ScaleModeLinear);
+  }
+  Dirty = true;
+}
+
+void Draw(const uint8_t* frame, const uint8_t* dac) {
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
+                 DacTo8Bit(dac[i * 3 + 2]);
+  }
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(ScreenTexture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < ScreenHeight; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[frame[y * ScreenWidth + x]];
+    }
+    SDL_UnlockTexture(ScreenTexture);
+  }
+  SDL_SetRenderTarget(Renderer, UpscaleTexture);
+  SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
+  SDL_SetRenderTarget(Renderer, nullptr);
+  SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Renderer);
+  SDL_RenderCopy(Renderer, UpscaleTexture, nullptr, &Picture);
+  SDL_RenderPresent(Renderer);
+}
+
+// The picture rectangle in window coordinates, where mouse events are.
+SDL_Rect PictureInWindow() {
+  int windowW, windowH, drawableW, drawableH;
+  SDL_GetWindowSize(Window, &windowW, &windowH);
+  SDL_GetRendererOutputSize(Renderer, &drawableW, &drawableH);
+  const double fx = double(windowW) / std::max(1, drawableW), fy = double(windowH) / std::max(1, drawableH);
+  return SDL_Rect{int(Picture.x * fx), int(Picture.y * fy), std::max(1, int(Picture.w * fx)),
+                  std::max(1, int(Picture.h * fy))};
+}
+
+void SaveScreenshot() {
+  for (int number = 1; number <= 9999; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SHOT%04d.PNG", number);
+    if (DosFileExists(name)) continue;
+    uint8_t frame[ScreenWidth * ScreenHeight];
+    MachineShownFrame(frame);
+    WriteIndexedPng(name, frame, ScreenWidth, ScreenHeight, VgaDacTable());
+    return;
+  }
+}
+
+void ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Capture(bool on) {
+  if (!MouseDriverIsAbsolute()) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void HandleKey(const SDL_KeyboardEvent& event) {
+  const SDL_Keysym& key = event.keysym;
+  if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
+    if (event.type == SDL_KEYDOWN && !event.repeat) SaveScreenshot();
+    return;
+  }
+  if (event.type == SDL_KEYDOWN && key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
+    if (!event.repeat) ToggleFullscreen();
+    return;
+  }
+  uint8_t scanCode, character;
+  if (!SdlKeyToPc(key, scanCode, character)) return;
+  if (event.type == SDL_KEYDOWN) {
+    MachineKeyEvent(scanCode, character);
+  } else {
+    MachineKeyEvent(uint8_t(scanCode | 0x80), 0);
+  }
+}
+
+void HandleMotion(const SDL_MouseMotionEvent& motion) {
+  const SDL_Rect area = PictureInWindow();
+  if (MouseDriverIsAbsolute()) {
+    MachineMouseAt((motion.x - area.x) * 640 / area.w, (motion.y - area.y) * ScreenHeight / area.h);
+    return;
+  }
+  if (!SDL_GetRelativeMouseMode()) return;
+  MotionRestX += double(motion.xrel) * 640 / area.w;
+  MotionRestY += double(motion.yrel) * ScreenHeight / area.h;
+  const int dx = int(MotionRestX), dy = int(MotionRestY);
+  MotionRestX -= dx;
+  MotionRestY -= dy;
+  if (dx != 0 || dy != 0) MachineMouseMotion(dx, dy);
+}
+
+void HandleWindow(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Capture(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
+    case SDL_WINDOWEVENT_EXPOSED: Dirty = true; break;
+    case SDL_WINDOWEVENT_CLOSE: MachineRaise(0x23); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+uint64_t HostNow() { return MonotonicNs() - Start; }
+
+bool HostWaitUntil(uint64_t deadline) {
+  for (;;) {
+    const uint64_t now = HostNow();
+    if (now >= deadline) return false;
+    if (Window != nullptr) {
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    }
+    // Long waits sleep in the event queue; the last two milliseconds on
+    // the clock, which keeps the frame starts exact without spinning.
+    const uint64_t remaining = deadline - now;
+    if (Window != nullptr && remaining > 3000000) {
+      if (SDL_WaitEventTimeout(nullptr, int((remaining - 2000000) / 1000000))) return true;
+      continue;
+    }
+    const uint64_t wake = Start + std::min(deadline, now + 3000000);
+    timespec until{time_t(wake / 1000000000u), long(wake % 1000000000u)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  }
+}
+
+void HostPumpEvents() {
+  if (Window == nullptr) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: HandleKey(event.key); break;
+      case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+          MachineMouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+      case SDL_QUIT: MachineRaise(0x23); break;
+      default: break;
+    }
+  }
+}
+
+uint64_t HostTimeOfDay() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  const uint64_t seconds = uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec);
+  return seconds * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+bool HostOpenScreen() {
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SYSTEM_SCALE, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  Window = SDL_CreateWindow("Shooting Bramboberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (Renderer != nullptr) {
+    ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                      ScreenHeight);
+  }
+  if (ScreenTexture == nullptr) {
+    HostCloseScreen();
+    return false;
+  }
+  SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight * 6 / 5);
+  if (MouseDriverIsAbsolute()) SDL_ShowCursor(SDL_DISABLE);
+  UpdateLayout();
+  return true;
+}
+
+void HostCloseScreen() {
+  if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
+  if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
+  if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
+  if (Window != nullptr) SDL_DestroyWindow(Window);
+  UpscaleTexture = ScreenTexture = nullptr;
+  Renderer = nullptr;
+  Window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void HostPresent() {
+  if (Window == nullptr) return;
+  uint8_t frame[ScreenWidth * ScreenHeight];
+  MachineShownFrame(frame);
+  const uint8_t* dac = VgaDacTable();
+  if (!Dirty && std::memcmp(frame, LastFrame, sizeof frame) == 0 && std::memcmp(dac, LastDac, sizeof LastDac) == 0) {
+    return;
+  }
+  std::memcpy(LastFrame, frame, sizeof frame);
+  std::memcpy(LastDac, dac, sizeof LastDac);
+  Dirty = false;
+  Draw(frame, dac);
+}
+
+void HostTextWritten(const std::string&) {}

@@ -1,0 +1,48 @@
+// Interrupt vectors, the clock, text output and program end.
+#include "platform/dos.h"
+
+#include <cstdlib>
+
+#include "platform/audio.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+static InterruptHandler Vectors[256];
+
+// Ctrl-Break (the window's close button) ends the program.
+static void DosCtrlBreak() { DosExit(0); }
+
+void DosPowerOn() {
+  for (InterruptHandler& vector : Vectors) vector = nullptr;
+  Vectors[0x23] = DosCtrlBreak;
+}
+
+InterruptHandler DosGetVector(uint8_t number) { return Vectors[number]; }
+void DosSetVector(uint8_t number, InterruptHandler handler) { Vectors[number] = handler; }
+
+void MachineRaise(uint8_t vector) {
+  if (Vectors[vector] != nullptr) Vectors[vector]();
+}
+
+void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
+  const uint64_t centiseconds = HostTimeOfDay() / 10000000u % (24u * 360000u);
+  hour = uint8_t(centiseconds / 360000);
+  minute = uint8_t(centiseconds / 6000 % 60);
+  second = uint8_t(centiseconds / 100 % 60);
+  hundredths = uint8_t(centiseconds % 100);
+}
+
+void DosWriteLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  HostTextWritten(line);
+}
+
+void DosExit(int code) {
+  AudioClose();
+  if (BiosGetVideoMode() == Mode13h) BiosSetVideoMode(TextMode);
+  std::fflush(stdout);
+  std::exit(code);
+}

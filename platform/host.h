@@ -1,0 +1,26 @@
+// What a host backend gives the PC: a clock, a way to sleep, events in,
+// frames out and the text written. One host is linked into each program:
+// host_sdl for real use, host_headless for tests and benchmarks.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Nanoseconds since the host started, never going back.
+uint64_t HostNow();
+// Sleeps until 'deadline' (HostNow time) or until a host event is waiting,
+// whichever comes first. Returns true when an event is waiting.
+bool HostWaitUntil(uint64_t deadline);
+// Passes every waiting host event on to the Machine* event calls.
+void HostPumpEvents();
+// The time of day, in nanoseconds since midnight.
+uint64_t HostTimeOfDay();
+
+// Mode 13h on and off: the window (or headless screen) opens and closes.
+// HostOpenScreen returns false when there is no display.
+bool HostOpenScreen();
+void HostCloseScreen();
+// Shows MachineShownFrame through the DAC (skipped when nothing changed).
+void HostPresent();
+
+// A line of text that DosWriteLine has written.
+void HostTextWritten(const std::string& line);

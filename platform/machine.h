@@ -1,0 +1,48 @@
+// The inside of the PC: where host events and timer ticks are delivered,
+// the display's frame schedule, and the hooks between the services and the
+// hosts. Only platform/ uses it.
+#pragma once
+#include <cstdint>
+
+// One display frame of mode 13h, 70.086 Hz, in nanoseconds is
+// 1e12 / 70086; frame k starts at the epoch plus k frames.
+constexpr uint64_t RetraceRateMilliHz = 70086;
+
+// A delivery point: host events, then due timer ticks (interrupt 8).
+// Nested calls from inside an interrupt handler do nothing.
+void MachineDeliver();
+// The wait of VgaWaitRetrace: shows the frame, sleeps to the next frame
+// start on the absolute schedule, delivers.
+void MachineWaitRetrace();
+// The sleep of a key wait: to the next event, timer tick or frame start
+// (where the frame is shown and counted), then delivers.
+void MachineIdle();
+// Frame starts passed so far, and VgaWaitRetrace calls so far.
+uint64_t MachineRetraces();
+uint64_t MachineWaitRetraceCalls();
+// Power-on state of every service (the host resets its own).
+void MachineReset();
+
+// Events from the host.
+void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
+void MachineMouseMotion(int dx, int dy);                    // driver units
+void MachineMouseAt(int x, int y);                          // driver units
+void MachineMouseButton(int button, bool down);             // 0 left, 1 right
+void MachineRaise(uint8_t vector);                          // calls the vector, if set
+
+// The frame as shown: VgaMemory with the driver's pointer drawn over it.
+void MachineShownFrame(uint8_t frame[64000]);
+const uint8_t* VgaDacTable();  // 768 values as written
+// A DAC value as an 8-bit colour channel.
+inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
+
+// Service internals used by the machine and the hosts.
+void VgaPowerOn();
+void BiosKeysPowerOn();
+void DosPowerOn();
+void PitPowerOn();
+uint64_t PitNextTick();  // HostNow time of the next interrupt 8
+void PitTickRaised();
+void MouseDriverPowerOn(bool present);
+bool MouseDriverIsAbsolute();
+void MouseDriverDrawPointer(uint8_t frame[64000]);
