@@ -32,3 +32,14 @@ void SoundKitPlaySample(uint8_t voice, Sample* sample);
 void SoundKitSetPeriod(uint8_t voice, uint16_t period);
 
 extern uint8_t SoundKitError;  // 1..5: the reason of the last failed load
+
+// What a voice plays now (none when idle or the kit is stopped), for tests
+// and tools that watch the kit.
+struct SoundKitVoiceInfo {
+  const Sample* Sound;
+  uint16_t Period;
+  uint8_t Volume;    // 0..64
+  uint8_t Pan;       // 0 left, 0x40 centre, 0x80 right
+  uint32_t Position; // in sample bytes
+};
+SoundKitVoiceInfo SoundKitVoiceState(uint8_t voice);

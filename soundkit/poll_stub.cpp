@@ -1,3 +1,0 @@
-// Provisional: replaced by the sound kit.
-#include "soundkit/soundkit.h"
-void SoundKitPoll() {}
