@@ -14,7 +14,9 @@
 // PIT at 18.2 Hz, audio closed, nothing captured.
 void HeadlessReset();
 
-uint64_t HeadlessRetraces();      // VgaWaitRetrace calls so far
+// Frame starts passed so far: one per VgaWaitRetrace, and one for each
+// frame a key wait sleeps through.
+uint64_t HeadlessRetraces();
 uint64_t HeadlessMicroseconds();  // the virtual clock
 
 // Runs 'action' once the retrace count has reached 'retrace' (at the next
@@ -35,6 +37,7 @@ void HeadlessMouseTo(int x, int y);           // absolute position in driver uni
 void HeadlessButton(int button, bool down);   // 0 left, 1 right
 void HeadlessCloseWindow();                   // the window's close button
 
+// Powers the mouse driver on afresh, present or missing.
 void HeadlessSetMouseDriverPresent(bool present);
 // Stops a runaway test: after this many retraces with nothing scheduled,
 // a key wait or retrace aborts the test with a message. 0 = no limit.
