@@ -1,1 +1,65 @@
-// Placeholder: replaced by the module's implementation.
+#include "levels/levelfile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gfx/gfx.h"
+#include "platform/dos.h"
+
+void (*ExitRestoreVectors)() = nullptr;
+
+void MissingLevelData() {
+  GfxDone();
+  if (ExitRestoreVectors != nullptr) ExitRestoreVectors();
+  DosWriteLine("Missing level data - fatal error! Sorry - not enough data to run the game.");
+  DosWriteLine("See accompanying text file on contacting us, and downloading QVX freeware.");
+  DosWriteLine("");
+  DosExit(0);
+}
+
+void ReadLevel(uint8_t level, Grid& grid) {
+  if (!DosFileExists(LevelFileName)) MissingLevelData();
+  std::FILE* file = DosOpen(LevelFileName, "rb");
+  // A file that is there but cannot be opened is as good as missing.
+  if (file == nullptr) MissingLevelData();
+  uint8_t record[LevelRecordSize];
+  bool read = level > 0;
+  for (int n = 1; n <= level && read; ++n)
+    read = std::fread(record, 1, LevelRecordSize, file) == size_t(LevelRecordSize);
+  // Past the end of a short file there is no level: an empty grid.
+  if (!read) std::memset(record, 0, sizeof record);
+  DecodeLevelCells(record + 1, grid);
+  std::fclose(file);
+}
+
+// One record of the old file; what a short file lacks reads as zero. False
+// on a read error, which must not be mistaken for the end of the file.
+static bool ReadRecordOrEmpty(std::FILE* file, uint8_t* record) {
+  std::memset(record, 0, LevelRecordSize);
+  std::fread(record, 1, LevelRecordSize, file);
+  return std::ferror(file) == 0;
+}
+
+// Nothing touches BRAMBO.DAT until BRM2.DAT is complete and on disk; then
+// one rename replaces it, so a failure at any point leaves it whole.
+bool SaveLevel(uint8_t level, const Grid& grid) {
+  std::FILE* source = DosOpen(LevelFileName, "rb");
+  if (source == nullptr) return false;
+  std::FILE* temp = DosOpen(LevelTempFileName, "wb");
+  if (temp == nullptr) {
+    std::fclose(source);
+    return false;
+  }
+  bool complete = true;
+  for (int n = 1; n <= LevelCount; ++n) {
+    uint8_t record[LevelRecordSize];
+    if (!ReadRecordOrEmpty(source, record)) complete = false;
+    if (n == level) EncodeLevelCells(grid, record + 1);
+    complete = std::fwrite(record, 1, LevelRecordSize, temp) == size_t(LevelRecordSize) && complete;
+  }
+  std::fclose(source);
+  complete = std::fclose(temp) == 0 && complete;
+  if (complete && DosReplaceFile(LevelTempFileName, LevelFileName)) return true;
+  DosDelete(LevelTempFileName);
+  return false;
+}

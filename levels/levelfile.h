@@ -23,18 +23,21 @@ constexpr const char* LevelTempFileName = "BRM2.DAT";
 
 enum BerryStatus : uint8_t { StatusPerm = 0, StatusExplode = 1, StatusDecExp = 2, StatusIncExp = 3 };
 
-// Decodes 540 cell bytes into a grid (gadgets 0) and back.
+// Decodes 540 cell bytes into a grid (gadgets 0) and back: byte 3i is the
+// kind, 3i + 1 the status, 3i + 2 the hits of column i mod 18, row i div 18.
 void DecodeLevelCells(const uint8_t* bytes, Grid& grid);
 void EncodeLevelCells(const Grid& grid, uint8_t* bytes);
 
-// Reads records 1..level in order and decodes the last into grid. A level
-// beyond the end of the file yields an empty grid. Ends the program when
-// BRAMBO.DAT is missing.
+// Reads records 1..level in order and decodes the last into grid; both
+// programs load through it. A level beyond the end of the file (or 0)
+// yields an empty grid. Ends the program when BRAMBO.DAT is missing or
+// cannot be opened.
 void ReadLevel(uint8_t level, Grid& grid);
 
 // The editor's save: writes BRM2.DAT with all 80 records (record 'level'
-// replaced by grid), flushes it and renames it over BRAMBO.DAT in one
-// step. Returns false, leaving BRAMBO.DAT as it was, when anything fails.
+// replaced by grid; records a short file lacks as empty levels with header
+// byte 0), flushes it and renames it over BRAMBO.DAT in one step. Returns
+// false, leaving BRAMBO.DAT as it was, when anything fails.
 bool SaveLevel(uint8_t level, const Grid& grid);
 
 // The countable berries of a grid: Kind != 0 and Status != 0.
@@ -43,4 +46,6 @@ uint16_t CountBerries(const Grid& grid);
 // The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two
 // lines and an empty line, exit code 0.
 [[noreturn]] void MissingLevelData();
+// Set by a program that has taken over interrupt vectors (the game's
+// keyboard handler), so that a fatal exit gives them back.
 extern void (*ExitRestoreVectors)();
