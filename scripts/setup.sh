@@ -1,0 +1,20 @@
+# Sourced by play.sh and test.sh: installs what the build needs (Debian 12)
+# and configures and builds the tree in $BUILD_DIR (default: build).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev xvfb xauth xdotool imagemagick python3"
+
+missing=""
+for package in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+fi
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-}
+cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -1,0 +1,186 @@
+"""End-to-end runs of the real programs in a virtual X display.
+
+Use from a test script (any folder under tests/), registered with CTest:
+
+    import os, sys
+    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+    from harness import Run
+
+    with Run(program_path, play_dir, args=["/PLUNK"]) as run:
+        run.wait_for_window()
+        run.sleep(2.0)                # let a fade finish
+        run.key("Escape")             # xdotool key names: Return, Up, F5, a ...
+        run.type("HELLO")
+        run.mouse_to(160, 100)        # a pixel of the 320x200 picture
+        run.click(1)                  # 1 left, 3 right
+        run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
+        code = run.wait_exit(timeout=20)
+        assert code == 0, run.stdout
+        run.read_file("BRAMBO.INI")   # files left in the working directory
+
+    # In CMakeLists.txt:
+    #   add_test(NAME e2e_x COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/x.py
+    #            $<TARGET_FILE:game> ${PLAY_DIR})
+    #   set_tests_properties(e2e_x PROPERTIES LABELS e2e TIMEOUT 120)
+
+Each Run has its own Xvfb server and a fresh temporary working directory
+holding a copy of the play directory's data files (or only `files`, when
+given: a list of names to copy). The window is 960x720 at the centre of a
+1280x1024 screen. check() prints what went wrong and exits non-zero.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_TITLE = "Shooting Bramboberry"
+SCREEN_W, SCREEN_H = 1280, 1024
+
+
+def check(condition, message):
+    if not condition:
+        print("FAILED: " + message, file=sys.stderr)
+        sys.exit(1)
+
+
+class Run:
+    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False):
+        self.program = os.path.abspath(program)
+        self.play_dir = play_dir
+        self.args = list(args)
+        self.files = files
+        self.keep_dir = keep_dir
+        self.stdout = ""
+        self.stderr = ""
+        self.exit_code = None
+        self.window = None
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="brambo-e2e-")
+        names = self.files if self.files is not None else os.listdir(self.play_dir)
+        for name in names:
+            source = os.path.join(self.play_dir, name)
+            if os.path.isfile(source):
+                shutil.copy(source, self.dir)
+        self._start_display()
+        # The X and SDL libraries keep memory to the end; leaks in our own
+        # code are the unit tests' business.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+        env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+        self._out = open(os.path.join(self.dir, ".stdout"), "w+")
+        self._err = open(os.path.join(self.dir, ".stderr"), "w+")
+        self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
+                                        stdout=self._out, stderr=self._err)
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self._read_stdout()
+        self._out.close()
+        self._err.close()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        if not self.keep_dir:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+             "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        check(number != "", "Xvfb did not start")
+        self.display = ":" + number
+
+    def _xdotool(self, *args):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True).stdout
+
+    def _read_stdout(self):
+        for stream in (self._out, self._err):
+            stream.flush()
+            stream.seek(0)
+        self.stdout = self._out.read()
+        self.stderr = self._err.read()
+
+    def sleep(self, seconds):
+        time.sleep(seconds)
+
+    def wait_for_window(self, timeout=20):
+        end = time.time() + timeout
+        while time.time() < end:
+            check(self.process.poll() is None, "the program ended before its window opened:\n" + self.output())
+            found = self._xdotool("search", "--name", WINDOW_TITLE).split()
+            if found:
+                self.window = found[0]
+                self._xdotool("windowfocus", "--sync", self.window)
+                return self.window
+            time.sleep(0.1)
+        check(False, "no window within %d s" % timeout)
+
+    def key(self, *names, delay=0.05):
+        for name in names:
+            self._xdotool("key", "--clearmodifiers", name)
+            time.sleep(delay)
+
+    def type(self, text, delay=0.05):
+        for char in text:
+            self._xdotool("type", char)
+            time.sleep(delay)
+
+    def mouse_to(self, x, y):
+        """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
+        geometry = self._xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in geometry.split() if "=" in line)
+        left, top = int(values["X"]), int(values["Y"])
+        width, height = int(values["WIDTH"]), int(values["HEIGHT"])
+        pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
+        px = left + (width - pw) // 2 + (x + 0.5) * pw / 320
+        py = top + (height - ph) // 2 + (y + 0.5) * ph / 200
+        self._xdotool("mousemove", str(int(px)), str(int(py)))
+
+    def mouse_move(self, dx, dy):
+        self._xdotool("mousemove_relative", "--", str(dx), str(dy))
+
+    def click(self, button=1):
+        self._xdotool("click", str(button))
+
+    def button(self, button, down):
+        self._xdotool("mousedown" if down else "mouseup", str(button))
+
+    def screenshot(self, path):
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["import", "-window", "root", path], env=env, check=True)
+
+    def wait_exit(self, timeout=30):
+        try:
+            self.exit_code = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            self._read_stdout()
+            check(False, "the program did not end within %d s; its output:\n%s%s" % (timeout, self.stdout, self.stderr))
+        self._read_stdout()
+        return self.exit_code
+
+    def output(self):
+        self._read_stdout()
+        return self.stdout
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def read_file(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def exists(self, name):
+        return os.path.exists(self.path(name))
