@@ -1,31 +1,202 @@
-"""The quib, the eight gadget icons and Mr. Fizz."""
+"""The quib, the eight gadget icons and Mr. Fizz, as pixel art with a
+legend. Every visible pixel is above colour 15, so the quib's pixel test
+sees the whole picture as solid."""
 from .canvas import Pic
 
+LEGEND = {
+    ".": 0,
+    # the icon badge: light rim, dark rim, face
+    "h": 137, "d": 151, "b": 156, "r": 44, "R": 46,
+    # greys from white down
+    "W": 255, "1": 16, "2": 18, "3": 21, "4": 24, "5": 27, "6": 30,
+    # yellows and browns
+    "Y": 64, "y": 236, "g": 235, "o": 234, "n": 62, "N": 213,
+    # reds
+    "P": 48, "e": 32, "E": 36, "F": 41,
+    # magenta beam
+    "m": 176, "M": 180, "q": 250,
+    # cyan
+    "C": 112, "c": 115, "k": 119, "K": 123, "s": 243,
+    # greens
+    "G": 90, "v": 100, "V": 106,
+}
 
-def disc(pic, cx, cy, r, c):
-    for y in range(pic.h):
-        for x in range(pic.w):
-            if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                pic.set(x, y, c)
+
+def art(rows):
+    pic = Pic(len(rows[0]), len(rows))
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            pic.set(x, y, LEGEND[ch])
+    return pic
+
+
+QUIB = [
+    "..343..",
+    ".31124.",
+    "31W1235",
+    "3112345",
+    "4223455",
+    ".43455.",
+    "..555..",
+]
+
+ICONS = {
+    1: [  # STRETCHER: a banana pulled out both ways
+        ".hhhhhhhhhhh.",
+        "hbbbbbbbbbbbd",
+        "hbbYbbbbbYbbd",
+        "hbYYbbbbbYYbd",
+        "hYYYYYYYYYYYd",
+        "hbYYbbbbbYYbd",
+        "hbbYbbbbbYbbd",
+        "hbbbbbbbbbbbd",
+        "hbNbbbbbbbNbd",
+        "hbbygYYYYgybd",
+        "hbbbooooooobd",
+        "hbbbbbbbbbbbd",
+        ".ddddddddddd.",
+    ],
+    2: [  # LASER: twin beams from an emitter
+        ".hhhhhhhhhhh.",
+        "hbbmbbbbmbbbd",
+        "hbbMbbbbMbbbd",
+        "hbbbbbbbbbbbd",
+        "hbbmbbbbmbbbd",
+        "hbbMbbbbMbbbd",
+        "hbbbbbbbbbbbd",
+        "hbbWbbbbWbbbd",
+        "hbbqbbbbqbbbd",
+        "hb1222222234d",
+        "hb2333333345d",
+        "hbb4555555bbd",
+        ".ddddddddddd.",
+    ],
+    3: [  # EXTRA LIFE: a heart
+        ".hhhhhhhhhhh.",
+        "hbbbbbbbbbbbd",
+        "hbbEEbbbEEbbd",
+        "hbEPeEbEeeEbd",
+        "hbEPeeEeeeEbd",
+        "hbEeeeeeeeFbd",
+        "hbEeeeeeeeFbd",
+        "hbbEeeeeeFbbd",
+        "hbbbEeeeFbbbd",
+        "hbbbbEeFbbbbd",
+        "hbbbbbFbbbbbd",
+        "hbbbbbbbbbbbd",
+        ".ddddddddddd.",
+    ],
+    4: [  # NUCLEAR BOMB: the trefoil on a yellow disc
+        ".hhhhhhhhhhh.",
+        "hbbbyyyyybbbd",
+        "hbbyy666yybbd",
+        "hby66y6y66ybd",
+        "hby666y666ybd",
+        "hyy66y6y66ygd",
+        "hyyyyy6ggggod",
+        "hyyyyggggggod",
+        "hbgggg6ggggbd",
+        "hbggg666gggbd",
+        "hbbog666gobbd",
+        "hbbbooooobbbd",
+        ".ddddddddddd.",
+    ],
+    5: [  # GRIMBOS REVENGE: a skull on a blood-red badge
+        ".PPPPPPPPPPP.",
+        "PRRRRRRRRRRRF",
+        "PRRR11112RRRF",
+        "PRR1111123RRF",
+        "PR111111223RF",
+        "PR165116523RF",
+        "PR166126623RF",
+        "PR211W11233RF",
+        "PRR2212233RRF",
+        "PRRR32323RRRF",
+        "PRRR3R3R3RRRF",
+        "PRRRRRRRRRRRF",
+        ".FFFFFFFFFFF.",
+    ],
+    6: [  # MR. FIZZ: a grinning bubble with bubbles of its own
+        ".hhhhhhhhhhh.",
+        "hbbbbbbbCbbbd",
+        "hbbbbbbbbbCbd",
+        "hbbbbCCCbbbbd",
+        "hbbCCWCCccbbd",
+        "hbCCW6C6ckbbd",
+        "hbCCC6C6kkbbd",
+        "hbcCCCCCkKbbd",
+        "hbck6666KKbbd",
+        "hbbkk66KKbCbd",
+        "hbbbKKKKbbbbd",
+        "hbCbbbbbbbbbd",
+        ".ddddddddddd.",
+    ],
+    7: [  # RADIO-BANANA: a banana sending
+        ".hhhhhhhhhhh.",
+        "hbbb22222bbbd",
+        "hbb2bbbbb2bbd",
+        "hbbbb111bbbbd",
+        "hbbb1bbb1bbbd",
+        "hbbbbbWbbbbbd",
+        "hbbbbb2bbbbbd",
+        "hbbbYYYYYbbbd",
+        "hbNyyyyyyyNbd",
+        "hbNgggggggNbd",
+        "hbbbooooobbbd",
+        "hbbbbbbbbbbbd",
+        ".ddddddddddd.",
+    ],
+    8: [  # RADIO-QUIB: the quib with an aerial and its signal
+        ".hhhhhhhhhhh.",
+        "hbbbbbbb2bbbd",
+        "hbbbbb2bb2bbd",
+        "hbbbbbbW2b2bd",
+        "hbbbbbb3bbbbd",
+        "hbbbb343bbbbd",
+        "hbbb31124bbbd",
+        "hbb31W1235bbd",
+        "hbb3112345bbd",
+        "hbb4223455bbd",
+        "hbbb43455bbbd",
+        "hbbbb555bbbbd",
+        ".ddddddddddd.",
+    ],
+}
+
+FIZZ = [  # MR. FIZZ himself: a fizzing, grinning bubble
+    "...........C....C..........",
+    "......C..........s...C.....",
+    "..........CCCCC...........C",
+    "...C....CCCCCCCCc..........",
+    ".......CCWWCCCCCcc...C.....",
+    "......CCWWCCCCCCcck........",
+    ".....CCCWCCCCCCCcckk.......",
+    "..C..CCCCCC6CCC6ckkk....C..",
+    ".....CCCCC666C666ckk.......",
+    ".....cCCCC6W6C6W6kkk.......",
+    ".....cCCCC666C666kkK.......",
+    "C....ccCCCC6CCC6ckkK...C...",
+    ".....ccCCCCCCCCCkkkK.......",
+    "......cc6CCCCCC6kkK........",
+    "......ckk66666666KK.....C..",
+    ".C.....ckk6MMM6kKK.........",
+    ".......ckkkk6kkkKK.........",
+    "........kKKKKKKK.....C.....",
+    ".....C....KKKKK............",
+    "...............C......C....",
+    "..C......C.................",
+    "......................C....",
+    "............C..............",
+]
 
 
 def quib():
-    pic = Pic(7, 7)
-    disc(pic, 3, 3, 3.2, 20)
-    pic.set(2, 2, 255)
-    return pic
+    return art(QUIB)
 
 
 def icon(kind):
-    pic = Pic(13, 13)
-    pic.box(0, 0, 13, 13, 150)
-    pic.box(1, 1, 11, 11, 157)
-    colours = [0, 68, 180, 36, 22, 100, 116, 84, 132]
-    disc(pic, 6, 6, 3.5, colours[kind])
-    return pic
+    return art(ICONS[kind])
 
 
 def fizz():
-    pic = Pic(27, 23)
-    disc(pic, 13, 11, 10, 116)
-    return pic
+    return art(FIZZ)
