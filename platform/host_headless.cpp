@@ -103,8 +103,10 @@ void HostPumpEvents() {
     }
   }
   if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {
-    std::fprintf(stderr, "headless host: %llu retraces with nothing scheduled; the program under test is stuck\n",
-                 (unsigned long long)(retraces - LastActivity));
+    std::fprintf(stderr,
+                 "headless host: the program under test is stuck: %llu retraces with nothing scheduled"
+                 " (limit %llu)\n",
+                 (unsigned long long)(retraces - LastActivity), (unsigned long long)RetraceLimit);
     std::abort();
   }
 }

@@ -35,8 +35,6 @@ uint64_t MonotonicNs() {
   return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
-const uint64_t Start = MonotonicNs();
-
 void UpdateLayout() {
   int width, height;
   SDL_GetRendererOutputSize(Renderer, &width, &height);
@@ -159,7 +157,13 @@ void HandleWindow(const SDL_WindowEvent& event) {
 
 }  // namespace
 
-uint64_t HostNow() { return MonotonicNs() - Start; }
+// Counted from the first call, which may come before main.
+static uint64_t Start() {
+  static const uint64_t start = MonotonicNs();
+  return start;
+}
+
+uint64_t HostNow() { return MonotonicNs() - Start(); }
 
 bool HostWaitUntil(uint64_t deadline) {
   for (;;) {
@@ -176,7 +180,7 @@ bool HostWaitUntil(uint64_t deadline) {
       if (SDL_WaitEventTimeout(nullptr, int((remaining - 2000000) / 1000000))) return true;
       continue;
     }
-    const uint64_t wake = Start + std::min(deadline, now + 3000000);
+    const uint64_t wake = Start() + std::min(deadline, now + 3000000);
     timespec until{time_t(wake / 1000000000u), long(wake % 1000000000u)};
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
   }

@@ -34,6 +34,10 @@ void MachineReset() {
   Delivering = false;
 }
 
+// The PC is switched on before main: every program starts with the BIOS
+// handlers in the vectors.
+static const bool PoweredOn = (MachineReset(), true);
+
 uint64_t MachineRetraces() { return Retraces; }
 uint64_t MachineWaitRetraceCalls() { return WaitRetraceCalls; }
 
