@@ -3,8 +3,13 @@
 #pragma once
 #include <cstdint>
 
+struct Sample;
+
 extern bool EffectsLoaded;
 extern bool MusicPlaying;
+extern Sample* EffectSamples[13];  // slots 1..12; none where a file failed to load
+extern uint8_t NextVoice;          // 0..3: the voice of the next effect
+extern uint8_t LastEffect;
 
 void PlaySound(uint8_t effect, uint8_t param = 0, bool flag = false);
 void LoadEffects();

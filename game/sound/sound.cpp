@@ -1,0 +1,132 @@
+#include "game/sound/sound.h"
+
+#include "game/data/settings.h"
+#include "input/mouse.h"
+#include "levels/random.h"
+#include "platform/dos.h"
+#include "soundkit/soundkit.h"
+
+bool EffectsLoaded = false;
+bool MusicPlaying = false;
+Sample* EffectSamples[13] = {};
+uint8_t NextVoice = 0;
+uint8_t LastEffect = 0;
+void (*PlaySoundObserver)(uint8_t, uint8_t, bool) = nullptr;
+
+static struct CardSettings CardSettings;
+static Module* MusicModule = nullptr;
+
+static const char* const EffectFiles[13] = {
+    nullptr,      "boing.wav", "shot.wav",  "banh.wav",  "Ooh.wav",   "squish.wav",  "caught.wav",
+    "bonus.wav",  "life.wav",  "rasp.wav",  "ready.wav", "gover.wav", "gladness.wav"};
+
+// The slot and the playback rate of an effect, 1 to 14.
+static void EffectSlotAndRate(uint8_t effect, uint8_t param, bool flag, uint8_t& slot, int32_t& rate) {
+  slot = effect <= 12 ? effect : 9;
+  switch (effect) {
+    case 1: rate = 22000; break;
+    case 2: rate = 28050; break;
+    case 3:
+      rate = int16_t(30050 - 2000 * param);  // 16-bit arithmetic that wraps
+      if (flag) rate /= 2;
+      if (rate < 8000) rate = 8000;
+      break;
+    case 4: rate = 20050 + Random(6000); break;
+    case 5: rate = 12000; break;
+    case 6: rate = 14000 + Random(5000); break;
+    case 7: rate = 11000; break;
+    case 8: rate = 6000; break;
+    case 9: rate = 12000; break;
+    case 10: rate = 5610; break;
+    case 11: rate = 6500; break;
+    case 12: rate = 6000; break;
+    case 13: rate = 14000 + Random(12000); break;
+    case 14: rate = 6000; break;
+    default: slot = 0; rate = 0;  // no such effect: nothing plays
+  }
+}
+
+// The SOUND setting silences the effects (and the music, in StartMusic);
+// the voices still turn as if they played.
+void PlaySound(uint8_t effect, uint8_t param, bool flag) {
+  if (PlaySoundObserver) PlaySoundObserver(effect, param, flag);
+  if (effect == 3 && LastEffect == 3) return;
+  LastEffect = effect;
+  uint8_t slot;
+  int32_t rate;
+  EffectSlotAndRate(effect, param, flag, slot, rate);
+  MouseRead();
+  if (effect == 11) MouseButtons.Right = false;
+  if (slot != 0 && EffectSamples[slot] && SoundOn) {
+    SoundKitPlaySample(NextVoice, EffectSamples[slot]);
+    SoundKitSetPeriod(NextVoice, uint16_t((MouseButtons.Right ? 1789468 : 3579364) / rate));
+  }
+  SoundKitPoll();
+  NextVoice = uint8_t((NextVoice + 1) & 3);
+}
+
+// Loads and starts the kit; the lines are those of its two failures.
+static bool StartKit() {
+  if (!SoundKitReadConfig(CardSettings)) {
+    DosWriteLine("Please run SETUP.EXE to configure.");
+    return false;
+  }
+  if (!SoundKitInit(CardSettings)) {
+    DosWriteLine("Error Initializing the Sound System.");
+    return false;
+  }
+  return true;
+}
+
+void LoadEffects() {
+  if (EffectsLoaded) return;
+  if (!StartKit()) return;
+  static const uint8_t LoadOrder[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 10};
+  for (uint8_t slot : LoadOrder) EffectSamples[slot] = SoundKitLoadWav(EffectFiles[slot], 0);
+  SoundKitSetVoices(4, 192);
+  EffectsLoaded = true;
+}
+
+void FreeEffects() {
+  if (EffectsLoaded) {
+    for (int slot = 1; slot <= 12; slot++) {
+      SoundKitFreeSample(EffectSamples[slot]);
+      EffectSamples[slot] = nullptr;
+    }
+    SoundKitDone();
+  }
+  EffectsLoaded = false;
+}
+
+static const char* const LoadErrorLines[6] = {nullptr,
+                                              "Not enough system memory.",
+                                              "Not enough card memory.",
+                                              "File not found.",
+                                              "Invalid file format.",
+                                              "File damaged."};
+
+void StartMusic() {
+  if (MusicPlaying || !SoundOn) return;
+  if (!StartKit()) return;
+  MusicModule = SoundKitLoadModule("BRAMBO.DSM", 0);
+  if (!MusicModule) {
+    if (SoundKitError >= 1 && SoundKitError <= 5) DosWriteLine(LoadErrorLines[SoundKitError]);
+    SoundKitDone();
+    return;
+  }
+  const uint8_t* song = SoundKitSongHeader(MusicModule);
+  SoundKitSetVoices(uint16_t(song[42] | song[43] << 8), song[45]);
+  SoundKitSetMusicVolume(255);
+  SoundKitPlayModule(MusicModule);
+  MusicPlaying = true;
+}
+
+void StopMusic() {
+  if (MusicPlaying) {
+    SoundKitStopModule();
+    SoundKitFreeModule(MusicModule);
+    MusicModule = nullptr;
+    SoundKitDone();
+  }
+  MusicPlaying = false;
+}

@@ -1,0 +1,103 @@
+// Card settings, the kit's life cycle and its voices.
+#include "platform/headless.h"
+#include "platform/vga.h"
+#include "soundkit/soundkit.h"
+#include "tests/sound/sound_files.h"
+
+using KitTest = SoundTest;
+
+TEST_F(KitTest, ReadConfigNeedsEightBytes) {
+  CardSettings settings{};
+  EXPECT_FALSE(SoundKitReadConfig(settings));
+  WriteFileBytes("SOUND.CFG", {1, 2, 3, 4, 5, 6, 7});
+  EXPECT_FALSE(SoundKitReadConfig(settings));
+  WriteFileBytes("SOUND.CFG", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  for (int i = 0; i < 8; i++) EXPECT_EQ(settings.Bytes[i], i + 1);
+}
+
+TEST_F(KitTest, StartsOnceAtTheConfiguredRate) {
+  WriteSoundCfg(1, 22050);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  ASSERT_TRUE(SoundKitInit(settings));
+  EXPECT_FALSE(SoundKitInit(settings));
+  EXPECT_EQ(HeadlessAudioRate(), 22050);
+  SoundKitDone();
+  SoundKitDone();
+  EXPECT_TRUE(SoundKitInit(settings));
+}
+
+TEST_F(KitTest, CardTypeZeroAndAboveFiveStartSilent) {
+  for (uint8_t type : {0, 6, 255}) {
+    HeadlessReset();
+    WriteSoundCfg(type);
+    CardSettings settings{};
+    ASSERT_TRUE(SoundKitReadConfig(settings));
+    ASSERT_TRUE(SoundKitInit(settings)) << int(type);
+    WriteFileBytes("a.wav", WavBytes(11025, std::vector<uint8_t>(4000, 255)));
+    Sample* sample = SoundKitLoadWav("a.wav", 0);
+    SoundKitPlaySample(0, sample);
+    for (int i = 0; i < 10; i++) VgaWaitRetrace();
+    EXPECT_TRUE(HeadlessAudio().empty()) << int(type);
+    SoundKitFreeSample(sample);
+    SoundKitDone();
+  }
+}
+
+TEST_F(KitTest, TooLowARateCannotStart) {
+  WriteSoundCfg(1, 0);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  EXPECT_FALSE(SoundKitInit(settings));
+}
+
+TEST_F(KitTest, VoicesPlayAtTheirPeriodAndIgnoreVoiceFourAndUp) {
+  WriteSoundCfg(1);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  WriteFileBytes("a.wav", WavBytes(8000, std::vector<uint8_t>(8000, 200)));
+  Sample* sample = SoundKitLoadWav("a.wav", 0);
+  SoundKitPlaySample(0, sample);  // not started: nothing
+  EXPECT_EQ(SoundKitVoiceState(0).Sound, nullptr);
+  ASSERT_TRUE(SoundKitInit(settings));
+  SoundKitSetVoices(9, 64);  // counts above 4 are 4
+  SoundKitPlaySample(3, sample);
+  SoundKitPlaySample(4, sample);
+  EXPECT_EQ(SoundKitVoiceState(3).Sound, sample);
+  EXPECT_EQ(SoundKitVoiceState(3).Period, 3579364 / 8000);
+  EXPECT_EQ(SoundKitVoiceState(3).Volume, 64);
+  SoundKitSetPeriod(3, 1000);
+  EXPECT_EQ(SoundKitVoiceState(3).Period, 1000);
+  // 3579.364 samples a second: one second of output moves it that far.
+  for (int i = 0; i < 70; i++) VgaWaitRetrace();
+  EXPECT_NEAR(SoundKitVoiceState(3).Position, 3579.364 * HeadlessMicroseconds() / 1e6, 20);
+  // Freeing a playing sample silences its voice first.
+  SoundKitFreeSample(sample);
+  EXPECT_EQ(SoundKitVoiceState(3).Sound, nullptr);
+  for (int i = 0; i < 5; i++) VgaWaitRetrace();
+}
+
+TEST_F(KitTest, LoudVoicesSaturateInsteadOfWrapping) {
+  WriteSoundCfg(1);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  ASSERT_TRUE(SoundKitInit(settings));
+  std::vector<uint8_t> square;
+  for (int i = 0; i < 20000; i++) square.push_back((i / 20) % 2 ? 255 : 0);
+  WriteFileBytes("a.wav", WavBytes(22050, square));
+  Sample* sample = SoundKitLoadWav("a.wav", 0);
+  SoundKitSetVoices(4, 255);
+  for (uint8_t v = 0; v < 4; v++) SoundKitPlaySample(v, sample);
+  for (int i = 0; i < 35; i++) VgaWaitRetrace();
+  const std::vector<int16_t>& audio = HeadlessAudio();
+  ASSERT_GT(audio.size(), 20000u);
+  // Four times full scale: the left channel keeps one polarity per half
+  // wave (about 2 sign changes per 80 frames) instead of wrapping around.
+  int flips = 0;
+  for (size_t i = 2000; i + 2 < 40000; i += 2)
+    if ((audio[i] > 0) != (audio[i + 2] > 0)) flips++;
+  EXPECT_LT(flips, 19000 / 80 * 2 + 10);
+  EXPECT_GT(CapturedLevel(0.05, 0.4).Rms, 25000);
+  SoundKitFreeSample(sample);
+}

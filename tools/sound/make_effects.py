@@ -1,0 +1,26 @@
+"""Builds the effect WAV files from a recipe file.
+
+usage: make_effects.py RECIPES.py OUTDIR
+"""
+import importlib.util
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from synth import highpass, normalize, write_wav  # noqa: E402
+
+
+def main():
+    recipes, outdir = sys.argv[1], sys.argv[2]
+    spec = importlib.util.spec_from_file_location("effects", recipes)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    for name, rate, recipe in module.EFFECTS:
+        # A 20 Hz high-pass takes out the offset of lopsided waves, which
+        # would only waste the 8 bits.
+        signal = highpass(recipe(rate), rate, 20)
+        write_wav(os.path.join(outdir, name), rate, normalize(signal, 0.9))
+
+
+if __name__ == "__main__":
+    main()
