@@ -13,6 +13,7 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.type("HELLO")
         run.mouse_to(160, 100)        # a pixel of the 320x200 picture
         run.click(1)                  # 1 left, 3 right
+        run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
         code = run.wait_exit(timeout=20)
         assert code == 0, run.stdout
@@ -29,6 +30,8 @@ given: a list of names to copy). The window is 960x720 at the centre of a
 1280x1024 screen. check() prints what went wrong and exits non-zero.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -122,6 +125,7 @@ class Run:
             if found:
                 self.window = found[0]
                 self._xdotool("windowfocus", "--sync", self.window)
+                time.sleep(0.5)  # input sent while the window settles can be lost
                 return self.window
             time.sleep(0.1)
         check(False, "no window within %d s" % timeout)
@@ -150,11 +154,43 @@ class Run:
     def mouse_move(self, dx, dy):
         self._xdotool("mousemove_relative", "--", str(dx), str(dy))
 
-    def click(self, button=1):
-        self._xdotool("click", str(button))
+    def click(self, button=1, hold=0.1):
+        """Presses and releases a button, held long enough for a program that polls once a frame."""
+        self.button(button, True)
+        time.sleep(hold)
+        self.button(button, False)
 
     def button(self, button, down):
         self._xdotool("mousedown" if down else "mouseup", str(button))
+
+    def close_window(self):
+        """Presses the window's close button (WM_DELETE_WINDOW, as a window manager sends it)."""
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                        ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                        ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+        display = x11.XOpenDisplay(self.display.encode())
+        check(display, "cannot open display " + self.display)
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = int(self.window)
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, int(self.window), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
 
     def screenshot(self, path):
         env = dict(os.environ, DISPLAY=self.display)
