@@ -37,17 +37,20 @@ def shade_sphere(nx, ny, nz):
     return max(0.0, l / n)
 
 
-def berry(kind, frame):
+def berry(kind, frame, size=13):
     """One berry; the stem and leaf turn a third of the way round per frame
-    while the highlight stays put, so a falling berry seems to tumble."""
+    while the highlight stays put, so a falling berry seems to tumble.
+    The title draws larger ones."""
     ramp = COLOURS[kind]
     leaf = LEAF_ON_GREEN if kind == 5 else LEAF
-    pic = Pic(13, 13)
+    pic = Pic(size, size)
+    k = size / 13
     cx, cy, r = 6.0, 6.2, 4.9
     turn = (frame - 1) * 2 * math.pi / 3
     ca, sa = math.cos(turn), math.sin(turn)
 
     def part(x, y):
+        x, y = (x + 0.5) / k - 0.5, (y + 0.5) / k - 0.5
         # Undo the turn to look the point up in the upright berry.
         dx, dy = x - cx, y - cy
         ux, uy = ca * dx + sa * dy, -sa * dx + ca * dy
@@ -64,8 +67,8 @@ def berry(kind, frame):
             return ("body", shade_sphere(dx / r, dy / r, nz))
         return None
 
-    for y in range(13):
-        for x in range(13):
+    for y in range(size):
+        for x in range(size):
             hits = {}
             for sy in range(4):
                 for sx in range(4):
@@ -89,14 +92,15 @@ def berry(kind, frame):
             else:
                 pic.set(x, y, STEM[min(3, int(v * 3))])
     # The gloss: a bright spot and its soft rim, upper left of the centre.
-    hx, hy = 4, 4
+    hx, hy = int(4 * k), int(4 * k)
     pic.set(hx, hy, ramp[0])
     for x, y in ((hx + 1, hy), (hx, hy + 1)):
         if pic.get(x, y) in ramp[2:]:
             pic.set(x, y, ramp[1])
     # A glint of reflected light low on the right.
-    if pic.get(9, 9) in ramp:
-        pic.set(9, 9, ramp[4])
+    gx = int(9 * k)
+    if pic.get(gx, gx) in ramp:
+        pic.set(gx, gx, ramp[4])
     return pic
 
 
