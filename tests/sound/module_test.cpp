@@ -18,10 +18,13 @@ std::vector<uint8_t> Square(int length, int half) {
 
 class ModuleTest : public SoundTest {
  protected:
-  Module* Load(const DsmBuilder& dsm) {
-    WriteFileBytes("m.dsm", dsm.File());
+  // The module after 'offset' bytes of something else.
+  Module* Load(const DsmBuilder& dsm, uint32_t offset = 0) {
+    std::vector<uint8_t> file(offset, 0xAA), module = dsm.File();
+    file.insert(file.end(), module.begin(), module.end());
+    WriteFileBytes("m.dsm", file);
     SoundKitError = 0;
-    return Playing = SoundKitLoadModule("m.dsm", 0);
+    return Playing = SoundKitLoadModule("m.dsm", offset);
   }
   void Play(const DsmBuilder& dsm) {
     WriteSoundCfg(1);
@@ -59,7 +62,7 @@ TEST_F(ModuleTest, ChunksFillTheModuleInFileOrder) {
   dsm.Instrument({0x01, 0x01, 0xFE}, 22050, 64, false, 0x04 | 0x02);  // signed differences
   dsm.Instrument({0x80, 0x01, 0x01}, 11025, 70, false, 0x04);         // unsigned differences
   dsm.Pattern({{Note | 0x02, 49}});
-  Module* m = Load(dsm);
+  Module* m = Load(dsm, 100);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(SoundKitSongHeader(m)[42], 3);
   EXPECT_EQ(SoundKitSongHeader(m)[45], 99);
