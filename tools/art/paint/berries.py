@@ -111,7 +111,7 @@ def burst(kind, frame):
     pic = Pic(13, 13)
     n = frame - 4                # 0 .. 7
     rnd = random.Random(kind * 31 + 7)
-    drops = [(rnd.uniform(0, 2 * math.pi), rnd.uniform(0.75, 1.1), rnd.random()) for _ in range(14)]
+    drops = [(rnd.uniform(0, 2 * math.pi), rnd.uniform(0.7, 1.05), rnd.random()) for _ in range(16)]
     if n == 0:
         # The berry gives way: a splat with juice bursting out of it.
         lobes = rnd.uniform(0, 6)
@@ -129,13 +129,17 @@ def burst(kind, frame):
         pic.set(4, 4, ramp[0])
         pic.set(5, 4, ramp[1])
         return pic
-    reach = 2.2 + 0.75 * n          # how far the drops have flown
+    reach = 2.0 + 0.6 * n          # how far the drops have flown
     fade = min(8, 1 + n)           # ramp step of the brightest drop
     count = max(3, 14 - 2 * (n - 1)) if n < 7 else 3
-    for i, (a, speed, size) in enumerate(drops[:count]):
+    drawn = 0
+    for i, (a, speed, size) in enumerate(drops):
         d = reach * speed
-        x, y = 6 + math.cos(a) * d, 6 + math.sin(a) * d + 0.25 * n * n / 4
+        x, y = 6 + math.cos(a) * d, 6 + math.sin(a) * d + 0.04 * n * n
         px, py = int(round(x)), int(round(y))
+        if drawn == count or not (0 <= px < 13 and 0 <= py < 13):
+            continue                # the rest have flown out of the picture
+        drawn += 1
         c = ramp[min(8, fade + (i % 3 == 0))]
         pic.set(px, py, c)
         # Big drops early on trail a darker tail back towards the centre.
