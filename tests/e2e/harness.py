@@ -62,25 +62,31 @@ class Run:
         self.window = None
 
     def __enter__(self):
+        check(os.access(self.program, os.X_OK), "no program " + self.program)
         self.dir = tempfile.mkdtemp(prefix="brambo-e2e-")
         names = self.files if self.files is not None else os.listdir(self.play_dir)
         for name in names:
             source = os.path.join(self.play_dir, name)
             if os.path.isfile(source):
                 shutil.copy(source, self.dir)
-        self._start_display()
-        # The X and SDL libraries keep memory to the end; leaks in our own
-        # code are the unit tests' business.
-        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-        env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
         self._out = open(os.path.join(self.dir, ".stdout"), "w+")
         self._err = open(os.path.join(self.dir, ".stderr"), "w+")
-        self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
-                                        stdout=self._out, stderr=self._err)
+        self.process = None
+        self._start_display()
+        try:
+            # The X and SDL libraries keep memory to the end; leaks in our own
+            # code are the unit tests' business.
+            asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+            env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+            self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
+                                            stdout=self._out, stderr=self._err)
+        except BaseException:
+            self.__exit__()
+            raise
         return self
 
     def __exit__(self, *exc):
-        if self.process.poll() is None:
+        if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self._read_stdout()
@@ -96,7 +102,8 @@ class Run:
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-             "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             number = pipe.readline().strip()
