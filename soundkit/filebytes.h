@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+// Code 2, no room on the card, cannot happen: samples live in our memory.
 constexpr uint8_t ErrorNoMemory = 1;
-constexpr uint8_t ErrorNoCardMemory = 2;
 constexpr uint8_t ErrorNotFound = 3;
 constexpr uint8_t ErrorFormat = 4;
 constexpr uint8_t ErrorDamaged = 5;

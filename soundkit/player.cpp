@@ -13,7 +13,6 @@ namespace {
 
 struct Channel {
   const Sample* Instrument = nullptr;
-  uint8_t Note = 0;
   double Period = 0;  // 0 while no note plays
   double TargetPeriod = 0;
   uint8_t PortaSpeed = 0;
@@ -22,7 +21,6 @@ struct Channel {
   uint8_t VibratoSpeed = 0, VibratoDepth = 0, VibratoPos = 0, VibratoWave = 0;
   uint8_t TremoloSpeed = 0, TremoloDepth = 0, TremoloPos = 0, TremoloWave = 0;
   uint8_t LoopRow = 0, LoopCount = 0;
-  int VibratoOffset = 0, TremoloOffset = 0, ArpeggioSemitones = 0;
 };
 
 }  // namespace
@@ -93,7 +91,6 @@ static void TriggerNote(int ch) {
     if (tonePorta && c.Period > 0) {
       c.TargetPeriod = period;
     } else {
-      c.Note = e.Note;
       c.Period = c.TargetPeriod = period;
       if (c.VibratoWave < 4) c.VibratoPos = 0;
       if (c.TremoloWave < 4) c.TremoloPos = 0;
@@ -205,7 +202,7 @@ static void TickCommand(int ch) {
     case 0x7: c.TremoloPos = uint8_t((c.TremoloPos + c.TremoloSpeed) & 63); break;
     case 0xA: VolumeSlide(c); break;
     case 0xE:
-      if (x == 0x9 && y && tickInRow % y == 0 && c.Instrument) VoiceStart(ch, c.Instrument, 0, true);
+      if (x == 0x9 && y && tickInRow % y == 0 && c.Period > 0) VoiceStart(ch, c.Instrument, 0, true);
       if (x == 0xC && tickInRow == y) c.Volume = 0;
       if (x == 0xD && tickInRow == y) TriggerNote(ch);
       break;
