@@ -1,0 +1,227 @@
+#include <cmath>
+
+#include "game/data/settings.h"
+#include "game/play/banana.h"
+#include "game/play/berries.h"
+#include "game/play/quib.h"
+#include "gfx/gfx.h"
+#include "input/mouse.h"
+#include "levels/playergrids.h"
+#include "levels/random.h"
+#include "tests/play/play_fixture.h"
+
+using QuibTest = PlayTest;
+
+TEST_F(QuibTest, BananaShapeTable) {
+  const std::pair<int, int> entries[] = {{-20, -80}, {0, -30}, {2, -26}, {15, -1}, {16, 1},
+                                         {17, 1},    {20, 6},  {38, 42}, {42, 50}, {43, 53},
+                                         {52, 80}};
+  for (auto [i, n] : entries) EXPECT_EQ(BananaShape[i], n) << "entry " << i;
+}
+
+TEST_F(QuibTest, BananaReboundAngles) {
+  struct Case { double quibX; uint8_t bend; bool stretched; double vx, vy; };
+  const Case cases[] = {
+      {217.5, 5, false, -0.2394, -1.9856},  // shape 20, angle 24
+      {236.0, 5, false, -1.2500, -1.5612},  // shape 38, angle 168, limited
+      {200.0, 5, false, 0.9938, -1.7356},   // shape 2, angle -104
+      {244.5, 1, false, -0.5045, -1.9353},  // n = 65: angle 51, not 52 (-0.5141)
+  };
+  for (const Case& c : cases) {
+    BananaX = 200;
+    BananaBend = c.bend;
+    BananaStretched = c.stretched;
+    QuibX = c.quibX;
+    QuibVX = 0;
+    QuibVY = 2;
+    BananaRebound();
+    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << c.quibX;
+    EXPECT_NEAR(QuibVY, c.vy, 5e-5) << c.quibX;
+  }
+  EXPECT_EQ(BananaBounce, 2);
+  ASSERT_FALSE(EffectCalls.empty());
+  EXPECT_EQ(EffectCalls.back().Effect, 3);
+  EXPECT_EQ(EffectCalls.back().Param, 1);
+}
+
+TEST_F(QuibTest, ReboundOffTheBananasEndsReadsInsideTheShapeTable) {
+  BananaX = 60;
+  for (double x : {0.0, 300.0}) {
+    QuibX = x;
+    QuibVX = 0.5;
+    QuibVY = 1.9;
+    BananaRebound();
+    EXPECT_LT(QuibVY, 0);
+    EXPECT_NEAR(QuibVX * QuibVX + QuibVY * QuibVY, 4.0, 1e-9);
+  }
+}
+
+// The first seed whose first draw of Random (300) is r.
+static uint32_t SeedDrawing(uint16_t r) {
+  for (uint32_t seed = 0;; ++seed) {
+    SetRandomSeed(seed);
+    if (Random(300) == r) return seed;
+  }
+}
+
+TEST_F(QuibTest, LaunchVelocities) {
+  struct Case { uint16_t r; uint8_t speed; double vx, vy; };
+  const Case cases[] = {
+      {0, 1, -1.00, -std::sqrt(3.0)},
+      {299, 1, 1.99, -std::sqrt(4 - 1.99 * 1.99)},
+      {100, 7, 0.00, -4.0},
+  };
+  for (const Case& c : cases) {
+    QuibSpeedSq = uint8_t(2 * c.speed + 2);
+    SetRandomSeed(SeedDrawing(c.r));
+    RapidRebounds = 9;
+    Effects.clear();
+    LaunchQuib(true);
+    EXPECT_NEAR(QuibVX, c.vx, 1e-12);
+    EXPECT_NEAR(QuibVY, c.vy, 1e-12);
+    EXPECT_EQ(RapidRebounds, 0);
+    EXPECT_EQ(Effects, std::vector<uint8_t>{2});
+  }
+  EXPECT_NEAR(-std::sqrt(4 - 1.99 * 1.99), -0.1997, 1e-4);
+}
+
+TEST_F(QuibTest, RestsOnTheBananaUntilAPressPastTheLatch) {
+  BananaX = 100;
+  BananaStretched = true;
+  RestQuibOnBanana();
+  EXPECT_EQ(QuibX, 132);
+  EXPECT_EQ(QuibY, 170);
+  EXPECT_TRUE(QuibOnBanana);
+  MouseButtons.Left = true;
+  LaunchLatch = true;
+  RestQuibOnBanana();
+  EXPECT_TRUE(QuibOnBanana);
+  LaunchLatch = false;
+  RestQuibOnBanana();
+  EXPECT_FALSE(QuibOnBanana);
+  EXPECT_LT(QuibVY, 0);
+}
+
+TEST_F(QuibTest, Walls) {
+  struct Case { double x, y, vx, vy; double newVX, newVY; };
+  const Case cases[] = {
+      {62.5, 100, -1, 1, 1, 1},     // left: turns right
+      {64.5, 100, -2, 1, 2, 1},     // ix 62
+      {307.5, 100, 1, 1, -1, 1},    // right
+      {150, 5, 0.5, -2, 0.5, 2},    // top band: down
+      {62.5, 100, 0.2, 1, 0.2, 1},  // lingering in the left band keeps going right
+  };
+  for (const Case& c : cases) {
+    QuibX = c.x;
+    QuibY = c.y;
+    QuibVX = c.vx;
+    QuibVY = c.vy;
+    Effects.clear();
+    MoveQuib();
+    EXPECT_EQ(QuibVX, c.newVX) << c.x << "," << c.y;
+    EXPECT_EQ(QuibVY, c.newVY) << c.x << "," << c.y;
+    EXPECT_EQ(Effects, std::vector<uint8_t>{1}) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(QuibTest, ASideNeedsTwoSolidSamples) {
+  for (int solid : {1, 2}) {
+    FillBox(61, 1, 257, 197, 0);
+    for (int k = 0; k < solid; ++k) PutPixel(int16_t(153 + 3 * k), 100, 40);  // top samples at y 100
+    QuibX = 150.5;
+    QuibY = 101.5;
+    QuibVX = 0;
+    QuibVY = -1;
+    MoveQuib();
+    EXPECT_EQ(QuibVY, solid == 2 ? 1 : -1) << solid;
+  }
+}
+
+TEST_F(QuibTest, CornerCountsTwoRebounds) {
+  FillBox(100, 91, 20, 1, 40);  // along the quib's top samples
+  FillBox(100, 91, 1, 20, 40);  // along its left samples
+  QuibX = 101;
+  QuibY = 92;
+  QuibVX = -1;
+  QuibVY = -1;
+  FramesSinceRebound = 40;
+  RapidRebounds = 5;
+  MoveQuib();  // at (100, 91): left and top blocked
+  EXPECT_EQ(QuibVX, 1);
+  EXPECT_EQ(QuibVY, 1);
+  EXPECT_EQ(RapidRebounds, 1);  // the first clears the run, the second counts
+  EXPECT_EQ(FramesSinceRebound, 0);
+}
+
+TEST_F(QuibTest, StrikesTheBanana) {
+  FillBox(61, 180, 250, 13, 100);  // something solid where the banana lies
+  BananaX = 200;
+  BananaBend = 5;
+  QuibX = 217.5;
+  QuibY = 169.5;
+  QuibVX = 0;
+  QuibVY = 2;
+  FramesSinceBananaHit = 77;
+  MoveQuib();  // iy 171: the bottom samples at y 180
+  EXPECT_EQ(BananaHitsSinceBerry, 1);
+  EXPECT_EQ(FramesSinceBananaHit, 0);
+  EXPECT_NEAR(QuibVX, -0.2394, 5e-5);
+  EXPECT_LT(QuibVY, 0);
+  EXPECT_FALSE(LifeLost);
+}
+
+TEST_F(QuibTest, LostBelowTheBanana) {
+  for (double y : {191.5, 190.5}) {
+    LifeLost = false;
+    QuibX = 150;
+    QuibY = y;
+    QuibVX = 0;
+    QuibVY = 2;
+    MoveQuib();
+    EXPECT_EQ(LifeLost, y + 2 >= 193) << y;
+  }
+  // Erasing and drawing a quib partly below the screen stays on it.
+  EraseQuib(QuibX, QuibY);
+  DrawQuib(QuibX, QuibY);
+}
+
+TEST_F(QuibTest, NewDirectionAfter400FramesOnTheWayUp) {
+  QuibX = QuibY = 100;
+  QuibVX = 1;
+  QuibVY = 1;
+  FramesSinceBananaHit = 399;
+  MoveQuib();
+  EXPECT_EQ(FramesSinceBananaHit, 400);  // moving down: nothing yet
+  QuibVY = -1;
+  Effects.clear();
+  MoveQuib();
+  EXPECT_EQ(FramesSinceBananaHit, 0);
+  EXPECT_LT(QuibVY, 0);
+  EXPECT_NEAR(QuibVX * QuibVX + QuibVY * QuibVY, 4.0, 1e-9);
+  EXPECT_TRUE(Effects.empty());
+}
+
+TEST_F(QuibTest, StuckQuibGoesBackOntoTheBanana) {
+  SetCell(LevelGrid, 5, 5, 3, StatusPerm);
+  QuibX = 136;
+  QuibY = 71;
+  QuibOnBanana = false;
+  RapidRebounds = 30;
+  CheckStuckQuib();
+  EXPECT_FALSE(QuibOnBanana);
+  RapidRebounds = 31;
+  CheckStuckQuib();
+  EXPECT_TRUE(QuibOnBanana);
+  EXPECT_TRUE(LaunchLatch);
+  EXPECT_EQ(RapidRebounds, 0);
+  EXPECT_EQ(Effects, std::vector<uint8_t>{6});
+}
+
+TEST_F(QuibTest, EraseAndDrawLimitTheCallersX) {
+  double x = 40, y = 100;
+  DrawQuib(x, y);
+  EXPECT_EQ(x, 62);
+  x = 330;
+  EraseQuib(x, y);
+  EXPECT_EQ(x, 311);
+}

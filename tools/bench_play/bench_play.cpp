@@ -1,0 +1,98 @@
+// Plays a crowded level headless for a fixed number of frames, with the
+// laser and the fizz kept in flight and many berries falling, and prints
+// how many frames of play a second the machine manages.
+//   bench_play [frames] [screenshot.png]
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/data/passwords.h"
+#include "game/data/players.h"
+#include "game/data/settings.h"
+#include "game/data/trig.h"
+#include "game/play/falling.h"
+#include "game/play/gadgets.h"
+#include "game/play/play.h"
+#include "game/play/quib.h"
+#include "gfx/gfx.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "levels/levelfile.h"
+#include "levels/playergrids.h"
+#include "platform/headless.h"
+#include "platform/vga.h"
+
+static void WriteBusyLevel() {
+  Grid grid{};
+  for (int c = 0; c < GridColumns; ++c)
+    for (int r = 0; r < GridRows; ++r)
+      grid[c][r] = (c + r) % 3 == 0 ? BerryCell{uint8_t(1 + (c + r) % 11), 0, StatusDecExp, 255}
+                                    : BerryCell{uint8_t(12 + (c * 7 + r) % 100), 0, StatusExplode, 0};
+  std::vector<uint8_t> bytes(size_t(LevelCount) * LevelRecordSize);
+  for (int n = 0; n < LevelCount; ++n) EncodeLevelCells(grid, &bytes[size_t(n) * LevelRecordSize + 1]);
+  std::FILE* file = std::fopen(LevelFileName, "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+int main(int argc, char** argv) {
+  const long frames = argc > 1 ? std::atol(argv[1]) : 20000;
+  const std::string shot = argc > 2 ? std::filesystem::absolute(argv[2]).string() : "";
+  char pattern[] = "/tmp/bench-play-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  std::filesystem::current_path(pattern);
+
+  HeadlessReset();
+  MouseInit();
+  GfxInit(0);
+  InstallKeyboardHandler();
+  FillTrigTables();
+  WriteBusyLevel();
+  CheatMode = true;
+  GameSpeed = PlayerSpeed[1] = 3;
+  PlayerNames[1] = "BENCH";
+  LoadLevel(1, 1);
+
+  // Autopilot: follow the quib, keep the left button down, hold F6 so the
+  // fizz is always ready, and swap between the laser (slot 1) and the fizz
+  // (slot 2) so both fly.
+  long played = 0, fallingSum = 0, bothInFlight = 0;
+  std::chrono::steady_clock::time_point start;
+  HeadlessEveryFrame([&] {
+    if (VgaMemory()[100 * ScreenWidth + 60] != 7 && played == 0) return;
+    if (played == 0) {
+      HeadlessKeyDown(ScanF1 + 1);
+      HeadlessKeyDown(ScanF1 + 5);
+      HeadlessButton(0, true);
+      start = std::chrono::steady_clock::now();
+    }
+    if (played % 12 == 0) {
+      HeadlessKeyUp(ScanLeft);
+      HeadlessKeyUp(ScanRight);
+      HeadlessKeyDown(played % 24 == 0 ? ScanRight : ScanLeft);
+    }
+    HeadlessMouseTo(2 * (Trunc(QuibX) - 16 + int(played / 100 % 5) * 5 - 10), 80);
+    fallingSum += FallingCount;
+    bothInFlight += LaserActive && FizzActive;
+    if (played == frames / 2 && !shot.empty()) HeadlessSaveScreen(shot);
+    if (++played == frames) HeadlessKeyDown(ScanEscape);
+  });
+  // Nothing ends the level early: a completed or lost level simply goes on.
+  uint8_t lives = 200, level = 1;
+  int32_t score = 0;
+  bool quit = false;
+  while (!quit) PlayTurn(1, lives, level, score, quit);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::printf("%ld frames of play in %.3f s: %.0f frames per second\n", played, seconds, played / seconds);
+  std::printf("average falling objects %.1f, laser and fizz both in flight in %.0f%% of frames, score %d\n",
+              double(fallingSum) / double(played), 100.0 * double(bothInFlight) / double(played), int(score));
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(pattern);
+  return 0;
+}
