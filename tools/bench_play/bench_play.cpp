@@ -1,9 +1,12 @@
-// Plays a crowded level headless for a fixed number of frames, with the
+// Plays crowded levels headless for a fixed number of frames, with the
 // laser and the fizz kept in flight and many berries falling, and prints
-// how many frames of play a second the machine manages.
+// how many frames of play a second the machine manages. Every level is the
+// same full grid, so a cleared level is followed by a full one; the time
+// of the introductions and fades between levels is not counted.
 //   bench_play [frames] [screenshot.png]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +34,7 @@ static void WriteBusyLevel() {
   Grid grid{};
   for (int c = 0; c < GridColumns; ++c)
     for (int r = 0; r < GridRows; ++r)
-      grid[c][r] = (c + r) % 3 == 0 ? BerryCell{uint8_t(1 + (c + r) % 11), 0, StatusDecExp, 255}
+      grid[c][r] = (c + r) % 5 == 0 ? BerryCell{uint8_t(1 + (c + r) % 11), 0, StatusDecExp, 3}
                                     : BerryCell{uint8_t(12 + (c * 7 + r) % 100), 0, StatusExplode, 0};
   std::vector<uint8_t> bytes(size_t(LevelCount) * LevelRecordSize);
   for (int n = 0; n < LevelCount; ++n) EncodeLevelCells(grid, &bytes[size_t(n) * LevelRecordSize + 1]);
@@ -58,19 +61,26 @@ int main(int argc, char** argv) {
   PlayerNames[1] = "BENCH";
   LoadLevel(1, 1);
 
-  // Autopilot: follow the quib, keep the left button down, hold F6 so the
+  // Autopilot: follow the quib, keep the left button down (letting go for
+  // a frame now and then, so a resting quib is launched), hold F6 so the
   // fizz is always ready, and swap between the laser (slot 1) and the fizz
-  // (slot 2) so both fly.
-  long played = 0, fallingSum = 0, bothInFlight = 0;
-  std::chrono::steady_clock::time_point start;
+  // (slot 2) so both fly. A frame has passed when the frame phase moved.
+  long played = 0, fallingSum = 0, fallingMost = 0, bothInFlight = 0;
+  uint8_t lastPhase = FramePhase;
+  bool lastWasFrame = false;
+  double seconds = 0;
+  std::chrono::steady_clock::time_point last;
   HeadlessEveryFrame([&] {
-    if (VgaMemory()[100 * ScreenWidth + 60] != 7 && played == 0) return;
-    if (played == 0) {
-      HeadlessKeyDown(ScanF1 + 1);
-      HeadlessKeyDown(ScanF1 + 5);
-      HeadlessButton(0, true);
-      start = std::chrono::steady_clock::now();
-    }
+    auto now = std::chrono::steady_clock::now();
+    bool framePassed = FramePhase != lastPhase;
+    lastPhase = FramePhase;
+    if (framePassed && lastWasFrame) seconds += std::chrono::duration<double>(now - last).count();
+    last = now;
+    lastWasFrame = framePassed;
+    if (!framePassed) return;
+    if (!GadgetTaken[1][2]) HeadlessKeyDown(ScanF1 + 1);
+    if (!GadgetTaken[1][6]) HeadlessKeyDown(ScanF1 + 5);
+    HeadlessButton(0, played % 30 != 0);
     if (played % 12 == 0) {
       HeadlessKeyUp(ScanLeft);
       HeadlessKeyUp(ScanRight);
@@ -78,6 +88,7 @@ int main(int argc, char** argv) {
     }
     HeadlessMouseTo(2 * (Trunc(QuibX) - 16 + int(played / 100 % 5) * 5 - 10), 80);
     fallingSum += FallingCount;
+    fallingMost = std::max<long>(fallingMost, FallingCount);
     bothInFlight += LaserActive && FizzActive;
     if (played == frames / 2 && !shot.empty()) HeadlessSaveScreen(shot);
     if (++played == frames) HeadlessKeyDown(ScanEscape);
@@ -87,11 +98,10 @@ int main(int argc, char** argv) {
   int32_t score = 0;
   bool quit = false;
   while (!quit) PlayTurn(1, lives, level, score, quit);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::printf("%ld frames of play in %.3f s: %.0f frames per second\n", played, seconds, played / seconds);
-  std::printf("average falling objects %.1f, laser and fizz both in flight in %.0f%% of frames, score %d\n",
-              double(fallingSum) / double(played), 100.0 * double(bothInFlight) / double(played), int(score));
+  std::printf("falling objects %.1f on average, %ld at most; laser and fizz both in flight in %.0f%% of frames, level %d, score %d\n",
+              double(fallingSum) / double(played), fallingMost, 100.0 * double(bothInFlight) / double(played), level, int(score));
   std::filesystem::current_path("/");
   std::filesystem::remove_all(pattern);
   return 0;
