@@ -197,3 +197,42 @@ TEST_F(ModuleTest, VoicesTakeTheirPanFromTheSongHeader) {
   SoundKitStopModule();
   EXPECT_EQ(SoundKitVoiceState(0).Sound, nullptr);
 }
+
+// Damaged files either fail to load with a code or load and play without
+// reading outside what they hold (the sanitizer build checks the latter).
+TEST_F(ModuleTest, DamagedModulesLoadSafelyOrNotAtAll) {
+  DsmBuilder dsm;
+  dsm.Song(3, {0, 1, 0}, 4, 64, 3, 200);
+  dsm.Instrument(Square(300, 5), 8363);
+  dsm.Instrument(Square(200, 7), 22050, 64, false, 0x04);
+  dsm.Pattern({{Note | Instr | Cmd | 0, 49, 1, 0x9, 0x01}, {Note | Instr | Cmd | 1, 60, 2, 0xE, 0x93}, {Cmd | 2, 0xE, 0x61}});
+  dsm.Pattern({{Note | Instr | Vol | Cmd | 3, 70, 2, 50, 0x3, 0x10}, {Cmd | 0, 0xB, 0x00}});
+  const std::vector<uint8_t> good = dsm.File();
+  WriteSoundCfg(1, 8000);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings) && SoundKitInit(settings));
+  uint32_t seed = 1;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 300; round++) {
+    std::vector<uint8_t> file = good;
+    for (int k = 0, flips = 1 + int(next(6)); k < flips; k++) file[12 + next(uint32_t(file.size() - 12))] = uint8_t(next(256));
+    if (round % 5 == 0) file.resize(12 + next(uint32_t(file.size() - 12)));
+    WriteFileBytes("fuzz.dsm", file);
+    SoundKitError = 0;
+    Module* m = SoundKitLoadModule("fuzz.dsm", 0);
+    if (!m) {
+      EXPECT_TRUE(SoundKitError == 4 || SoundKitError == 5) << round;
+      continue;
+    }
+    loaded++;
+    SoundKitSetVoices(4, 64);
+    SoundKitPlayModule(m);
+    for (int i = 0; i < 30; i++) VgaWaitRetrace();
+    SoundKitFreeModule(m);
+  }
+  EXPECT_GT(loaded, 50);
+}
