@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/data/passwords.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/play/banana.h"
@@ -215,4 +216,72 @@ TEST_F(PlayTurnTest, ALevelOneWithoutCountableBerriesEndsTheTurn) {
   PlayTurn(1, Lives, level, Score, Quit);
   EXPECT_TRUE(Quit);
   EXPECT_EQ(Lives, 3);
+}
+
+TEST_F(PlayTurnTest, SlotsKeptFromALostLifeAreShownAndArmedAgain) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  WriteLevelFile({&first});
+  LoadLevel(1, 1);
+  GadgetSlots[1][1] = 2;
+  GadgetSlots[1][2] = 6;
+  uint8_t level = 1;
+  bool iconsShown = false;
+  HeadlessAt(400, [&] {
+    iconsShown = ScreenShows(3, 160, GadgetIcons[2]) && ScreenShows(18, 160, GadgetIcons[6]);
+    HeadlessKeyDown(ScanEscape);
+  });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_TRUE(iconsShown);
+  EXPECT_EQ(GadgetCount, 2);
+  EXPECT_EQ(SelectedSlot, 0);
+  EXPECT_EQ(IconColumn, 30);
+  EXPECT_TRUE(GadgetTaken[1][2] && GadgetTaken[1][6]);
+  EXPECT_FALSE(GadgetTaken[1][1] || GadgetTaken[1][3]);
+  EXPECT_FALSE(BananaLaserLook);
+}
+
+TEST_F(PlayTurnTest, ALevelWithoutCountableBerriesSendsThePlayerBackToLevelOneFaster) {
+  Grid berry{}, permOnly{};
+  SetCell(berry, 3, 3, 5, StatusExplode);
+  SetCell(permOnly, 3, 3, 5, StatusPerm);
+  WriteLevelFile({&berry, &berry, &permOnly});
+  LoadLevel(1, 3);
+  uint8_t level = 3;
+  HeadlessAt(400, [] { HeadlessKeyDown(ScanEscape); });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(PlayerSpeed[1], 2);
+  EXPECT_EQ(GameSpeed, 2);
+  EXPECT_EQ(QuibSpeedSq, 6);
+  EXPECT_EQ(LevelGrid[3][3].Status, StatusExplode);
+}
+
+TEST_F(PlayTurnTest, TiredBananaCompletesTheLevel) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  SetCell(first, 4, 3, 5, StatusExplode, 0, 0);
+  WriteLevelFile({&first, &first});
+  LoadLevel(1, 1);
+  uint8_t level = 1;
+  CheatMode = true;
+  bool fieldCleared = false;
+  HeadlessAt(400, [] { HeadlessKeyDown(ScanF1 + 5); });  // a fizz kept in the inventory
+  HeadlessAt(402, [] {
+    HeadlessKeyUp(ScanF1 + 5);
+    BananaHitsSinceBerry = 40;
+  });
+  HeadlessAt(420, [&] {
+    fieldCleared = ScreenAt(66, 1) == 0 && ScreenAt(60, 100) == 7;  // berries gone, border redrawn
+    Shot("play-tired");
+  });
+  HeadlessAt(1400, [] { HeadlessKeyDown(ScanEscape); });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_TRUE(fieldCleared);
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(Lives, 3);
+  EXPECT_EQ(BananaHitsSinceBerry, 0);
+  EXPECT_EQ(GadgetSlots[1][1], 0);  // nothing carried into the next level
+  EXPECT_FALSE(FizzReady[1]);
+  EXPECT_NE(std::find(Effects.begin(), Effects.end(), 12), Effects.end());
 }
