@@ -20,12 +20,13 @@ void MissingLevelData() {
 void ReadLevel(uint8_t level, Grid& grid) {
   if (!DosFileExists(LevelFileName)) MissingLevelData();
   std::FILE* file = DosOpen(LevelFileName, "rb");
-  // A file that is there but cannot be opened is as good as missing.
+  // A file that is there but cannot be opened or read is as good as missing.
   if (file == nullptr) MissingLevelData();
   uint8_t record[LevelRecordSize];
   bool read = level > 0;
   for (int n = 1; n <= level && read; ++n)
     read = std::fread(record, 1, LevelRecordSize, file) == size_t(LevelRecordSize);
+  if (std::ferror(file) != 0) MissingLevelData();
   // Past the end of a short file there is no level: an empty grid.
   if (!read) std::memset(record, 0, sizeof record);
   DecodeLevelCells(record + 1, grid);

@@ -31,7 +31,7 @@ void EncodeLevelCells(const Grid& grid, uint8_t* bytes);
 // Reads records 1..level in order and decodes the last into grid; both
 // programs load through it. A level beyond the end of the file (or 0)
 // yields an empty grid. Ends the program when BRAMBO.DAT is missing or
-// cannot be opened.
+// cannot be read.
 void ReadLevel(uint8_t level, Grid& grid);
 
 // The editor's save: writes BRM2.DAT with all 80 records (record 'level'

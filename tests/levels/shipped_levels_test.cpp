@@ -1,0 +1,80 @@
+// The 80 levels we ship: the text, the built BRAMBO.DAT and the passwords.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/passwords.h"
+#include "tests/support/test_support.h"
+#include "tools/levels/leveltext.h"
+#include "tools/levels/reach.h"
+
+namespace {
+
+class ShippedLevelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Text = ReadFileText(LEVEL_TEXT);
+    std::string error;
+    ASSERT_TRUE(ParseLevelText(Text, Levels, error)) << error;
+    ASSERT_EQ(Levels.size(), size_t(LevelCount));
+  }
+  std::string Text;
+  std::vector<LevelText> Levels;
+};
+
+TEST_F(ShippedLevelsTest, TextAndLevelFileRoundTrip) {
+  const std::vector<uint8_t> file = CompileLevels(Levels);
+  EXPECT_EQ(file.size(), size_t(LevelCount) * LevelRecordSize);
+  EXPECT_EQ(ReadFileBytes(PlayDir() + "/BRAMBO.DAT"), file);
+  std::vector<LevelText> back;
+  std::string error;
+  ASSERT_TRUE(DecompileLevels(file, Levels, back, error)) << error;
+  EXPECT_EQ(WriteLevelText(back), Text);
+}
+
+TEST_F(ShippedLevelsTest, EveryBerryCountsAndCanBeReached) {
+  for (const LevelText& level : Levels) {
+    EXPECT_GT(CountBerries(level.Cells), 0) << "level " << level.Number;
+    for (const auto& [column, row] : SealedBerries(level.Cells))
+      ADD_FAILURE() << "level " << level.Number << ": berry at column " << column << ", row " << row << " sealed off";
+  }
+}
+
+// Kinds 1..11 only, the statuses' hits in reach of a player, and a first
+// level without walls or tough berries.
+TEST_F(ShippedLevelsTest, CellsStayWithinWhatTheGameShows) {
+  for (const LevelText& level : Levels) {
+    EXPECT_EQ(level.Header, 0) << "level " << level.Number;
+    for (const auto& column : level.Cells)
+      for (const BerryCell& cell : column) {
+        if (cell.Kind == 0) continue;
+        EXPECT_LE(cell.Kind, 11) << "level " << level.Number;
+        EXPECT_LE(cell.Status, StatusIncExp) << "level " << level.Number;
+        if (cell.Status == StatusDecExp || cell.Status == StatusIncExp) {
+          EXPECT_GE(cell.Hits, 2) << "level " << level.Number;
+          EXPECT_LE(cell.Hits, 19) << "level " << level.Number;
+        }
+        if (level.Number == 1) {
+          EXPECT_EQ(cell.Status, StatusExplode);
+        }
+      }
+  }
+}
+
+TEST_F(ShippedLevelsTest, PasswordsAreTheGamesTable) {
+  std::set<std::string> seen;
+  for (int level = 1; level <= LevelCount; ++level) {
+    const std::string password = LevelPasswords[level];
+    EXPECT_EQ(password, Levels[size_t(level - 1)].Password);
+    EXPECT_EQ(password.size(), 8u);
+    EXPECT_EQ(password.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << password;
+    EXPECT_NE(password, MasterCode);
+    EXPECT_TRUE(seen.insert(password).second) << password << " twice";
+  }
+  EXPECT_STREQ(MasterCode, "PLANKWOBBLE");
+  EXPECT_FALSE(CheatMode);
+}
+
+}  // namespace
