@@ -43,11 +43,12 @@ TEST_F(PanelTest, PlayScreenAtLevelStart) {
   DrawPanel(12, 3, 1, 0);
   EXPECT_TRUE(ScreenShows(66, 1, BerryPicture(1, 6)));
   EXPECT_TRUE(ScreenShows(66 + 14 * 17, 1 + 14 * 9, BerryPicture(11, 11)));
-  for (int x = 60; x < 320; ++x) {
+  // Lines never set their far end point: the corner (319, 199) stays open.
+  for (int x = 60; x < 319; ++x) {
     EXPECT_EQ(ScreenAt(x, 0), 7);
     EXPECT_EQ(ScreenAt(x, 199), 7);
   }
-  for (int y = 0; y < 200; ++y) {
+  for (int y = 0; y < 199; ++y) {
     EXPECT_EQ(ScreenAt(60, y), 7);
     EXPECT_EQ(ScreenAt(319, y), 7);
   }

@@ -125,7 +125,7 @@ TEST_F(PlayTurnTest, ClearsALevelThenLosesALifeOnTheNext) {
       HeadlessAt(n + 40, [] { Shot("play-oops"); });
     }
   });
-  HeadlessSetRetraceLimit(0);
+  HeadlessAt(100, [] { Shot("play-intro"); });
   PlayTurn(1, Lives, level, Score, Quit);
 
   EXPECT_EQ(fault, "");
