@@ -31,12 +31,19 @@ static volatile uint8_t* FlagOf(uint8_t key) {
   }
 }
 
+static void SetKeyFlag(uint8_t key, uint8_t value) {
+  if (volatile uint8_t* flag = FlagOf(key)) *flag = value;
+}
+
 // The E0h prefix of the extended keys reads as the break code of 60h,
 // which is no watched key.
 void KeyboardHandler() {
   const uint8_t code = KeyboardPort60();
-  const bool released = (code & 0x80) != 0;
-  if (volatile uint8_t* flag = FlagOf(uint8_t(code & 0x7F))) *flag = released ? 0 : 1;
+  if (code < 0x80) {
+    SetKeyFlag(code, 1);
+  } else {
+    SetKeyFlag(uint8_t(code - 0x80), 0);
+  }
   SavedKeyboardVector();
 }
 

@@ -62,7 +62,9 @@ static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
   for (;;) {
     MachineDeliver();
     if (HostNow() >= deadline) return;
-    if (HostWaitUntil(std::min(deadline, PitNextTick())) && wakeOnEvent) {
+    // Inside an interrupt handler no tick can be taken; sleep on the deadline alone.
+    const uint64_t wake = Delivering ? deadline : std::min(deadline, PitNextTick());
+    if (HostWaitUntil(wake) && wakeOnEvent) {
       MachineDeliver();
       return;
     }

@@ -1,6 +1,5 @@
 #include "platform/vga.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/dos.h"

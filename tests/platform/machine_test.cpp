@@ -122,3 +122,15 @@ TEST_F(MachineTest, ResetRestoresPowerOnState) {
   HeadlessType("y");
   EXPECT_EQ(BiosReadKey(), 'y');  // the BIOS handler is back in vector 9
 }
+
+// A handler that waits (the close button's way out may fade the screen)
+// still sees the frames go by.
+TEST_F(MachineTest, WaitingInsideAHandlerStillAdvances) {
+  PitProgramChannel0(19886);
+  DosSetVector(0x23, [] {
+    for (int i = 0; i < 10; ++i) VgaWaitRetrace();
+  });
+  HeadlessCloseWindow();
+  VgaWaitRetrace();
+  EXPECT_EQ(HeadlessRetraces(), 11u);
+}
