@@ -1,1 +1,111 @@
-// Placeholder: replaced by the module's implementation.
+#include "leveledit/editor.h"
+
+#include <cstring>
+
+#include "gfx/fonts.h"
+#include "gfx/gfx.h"
+#include "gfx/palette.h"
+#include "input/mouse.h"
+#include "platform/bioskeys.h"
+#include "platform/dos.h"
+#include "platform/mousedrv.h"
+
+Grid EditGrid;
+Grid EditClipboard;
+uint8_t CurrentLevel;
+uint8_t FirstEditableLevel;
+uint8_t SelectedKind;
+uint8_t SelectedStatus;
+uint8_t SelectedHits;
+
+constexpr uint8_t EscapeKey = 27;
+
+// Escape, and the window's close button: nothing is saved, nothing asked.
+[[noreturn]] static void EditorQuit() {
+  GfxDone();
+  DosExit(0);
+}
+
+void EditorStartUp(int argc, char** argv) {
+  SmallFontNarrowOne = true;
+  FirstEditableLevel = 21;
+  if (argc > 1 && std::strcmp(argv[1], "/PLUNK") == 0) FirstEditableLevel = 1;
+  // In a window the pointer follows the desktop pointer instead of being captured.
+  MouseDriverSetAbsolute(true);
+  MouseInit();
+  GfxInit(0);
+  DosSetVector(0x23, EditorQuit);
+  MouseMoveTo(150, 50);
+  MouseXRange(110, 639);
+  MouseYRange(0, 180);
+  CurrentLevel = 21;
+  LoadGamePalette();
+  PaletteShow();
+  SelectedKind = 1;
+  SelectedStatus = 1;
+  SelectedHits = 1;
+  EditorLoadLevel(CurrentLevel);
+  DrawSmallText(150, 184, "SHOOTING BRAMBOBERRY LEVEL EDITOR");
+  EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
+  EditorDrawGrid();
+  MouseShow();
+  FlushKeys();
+}
+
+uint8_t EditorReadKey() {
+  const uint8_t key = BiosReadKey();
+  if (key == 0) {
+    BiosReadKey();  // the scan code: an arrow must not arrive as a letter command
+    return 0;
+  }
+  return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
+}
+
+// The word stays on the screen while the operation runs; with waitRetrace
+// at least one frame.
+static void EditorMessage(const char* word, void (*operation)(), bool waitRetrace) {
+  MouseHide();
+  DrawSmallText(60, 160, word);
+  operation();
+  if (waitRetrace) WaitRetrace();
+  FillBox(60, 160, 259, 14, 0);
+  MouseShow();
+  EditorDrawGrid();
+}
+
+static void SaveCurrentLevel() { EditorSaveLevel(CurrentLevel); }
+
+void EditorKey(uint8_t key) {
+  switch (key) {
+    case EscapeKey: EditorQuit();
+    case '1':
+      if (++SelectedKind == 12) SelectedKind = 0;
+      break;
+    case '2':
+      if (++SelectedStatus == 4) SelectedStatus = 0;
+      break;
+    case '3':
+      if (++SelectedHits == 20) SelectedHits = 1;
+      break;
+    case 'C': EditorMessage("COPYING", CopyToClipboard, true); break;
+    case 'X': EditorMessage("EMPTYING", ClearClipboard, true); break;
+    case 'P': EditorMessage("PASTING", PasteClipboard, true); break;
+    case 'S': EditorMessage("SAVING", SaveCurrentLevel, false); break;
+    case 'L': EditorLoadDialog(); break;
+    default: break;
+  }
+}
+
+void EditorMainLoopPass() {
+  WaitRetrace();
+  if (BiosKeyWaiting()) {
+    EditorKey(EditorReadKey());
+    EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
+  }
+  EditorMouseStep();
+}
+
+int EditorMain(int argc, char** argv) {
+  EditorStartUp(argc, argv);
+  for (;;) EditorMainLoopPass();
+}

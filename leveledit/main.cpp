@@ -1,1 +1,3 @@
-// Placeholder: replaced by the module's implementation.
+#include "leveledit/editor.h"
+
+int main(int argc, char** argv) { return EditorMain(argc, argv); }

@@ -1,0 +1,89 @@
+#include <functional>
+
+#include "gfx/artwork.h"
+#include "leveledit/editor.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "tests/editor/editor_fixture.h"
+
+using KeysTest = EditorTest;
+
+static std::vector<uint8_t> PanelPicture() { return ScreenArea(20, 20, 13, 13); }
+
+// From the start value: kinds 2 to 11, then no picture, then 1 again.
+TEST_F(KeysTest, KindCycleWithThePanelPicture) {
+  StartEditor();
+  for (int press = 1; press <= 12; ++press) {
+    HeadlessType("1");
+    EditorMainLoopPass();
+    const int kind = (1 + press) % 12;
+    EXPECT_EQ(SelectedKind, kind) << press;
+    if (kind == 0) {
+      EXPECT_EQ(PanelPicture(), std::vector<uint8_t>(169, 0));
+    } else {
+      const Image* picture = BerryPicture(1, kind % 11 + 1);
+      EXPECT_EQ(PanelPicture(), std::vector<uint8_t>(ImagePixels(picture), ImagePixels(picture) + 169)) << press;
+    }
+  }
+}
+
+TEST_F(KeysTest, StatusCycleWithItsWord) {
+  StartEditor();
+  const char* const words[] = {"2.PERM", "2.EXPLODE", "2.DEC-EXP", "2.INC-EXP"};
+  for (int press = 1; press <= 4; ++press) {
+    HeadlessType("2");
+    EditorMainLoopPass();
+    const int status = (1 + press) % 4;
+    EXPECT_EQ(SelectedStatus, status);
+    EXPECT_EQ(ScreenArea(0, 40, 65, 15), TextsOnBlack(0, 40, 65, 15, {{0, 40, words[status]}})) << press;
+  }
+}
+
+// 19 is the top; the next press gives 1, never 0.
+TEST_F(KeysTest, HitsCycle) {
+  StartEditor();
+  for (int press = 1; press <= 19; ++press) {
+    HeadlessType("3");
+    EditorMainLoopPass();
+    const int hits = press == 19 ? 1 : press + 1;
+    EXPECT_EQ(SelectedHits, hits);
+    if (press >= 18) {
+      EXPECT_EQ(ScreenArea(0, 55, 65, 15),
+                TextsOnBlack(0, 55, 65, 15, {{0, 55, "3.HITS-" + std::to_string(hits)}}));
+    }
+  }
+}
+
+// The word is on the screen at a retrace while the operation runs, and
+// gone afterwards.
+TEST_F(KeysTest, MessagesOfCopyEmptyAndPaste) {
+  const struct {
+    const char* Key;
+    const char* Word;
+  } cases[] = {{"C", "COPYING"}, {"X", "EMPTYING"}, {"P", "PASTING"}};
+  for (const auto& c : cases) {
+    HeadlessReset();
+    StartEditor();
+    const std::vector<uint8_t> word = TextsOnBlack(60, 160, 259, 14, {{60, 160, c.Word}});
+    bool seen = false;
+    HeadlessEveryFrame([&] { seen = seen || ScreenArea(60, 160, 259, 14) == word; });
+    HeadlessType(c.Key);
+    EditorMainLoopPass();
+    EXPECT_TRUE(seen) << c.Word;
+    EXPECT_EQ(ScreenArea(60, 160, 259, 14), std::vector<uint8_t>(259 * 14, 0)) << c.Word;
+  }
+}
+
+// An extended key comes as 0 and its scan code; Down (50h, "P") and
+// Delete (53h, "S") must not paste or save.
+TEST_F(KeysTest, ExtendedKeysAreNoCommands) {
+  const std::vector<uint8_t> before = ReadFileBytes(LevelFileName);
+  StartEditor();
+  HeadlessKeyDown(0x50);
+  HeadlessKeyUp(0x50);
+  HeadlessKeyDown(0x53);
+  HeadlessKeyUp(0x53);
+  Passes(4);
+  EXPECT_TRUE(GridIsFixtureLevel(21));
+  EXPECT_EQ(ReadFileBytes(LevelFileName), before);
+}
