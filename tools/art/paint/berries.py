@@ -10,7 +10,7 @@ from .canvas import Pic
 COLOURS = {
     1: [255, 48, 32, 33, 35, 37, 39, 42, 45],            # red
     2: [255, 56, 57, 234, 234, 233, 233, 61, 62],        # orange
-    3: [255, 64, 65, 236, 235, 235, 71, 73, 75],         # yellow
+    3: [255, 64, 65, 235, 235, 235, 234, 76, 78],        # yellow
     4: [255, 80, 81, 82, 83, 84, 85, 86, 87],            # lime
     5: [255, 88, 91, 94, 98, 101, 104, 107, 110],        # green
     6: [255, 112, 114, 116, 118, 120, 122, 124, 126],    # cyan
@@ -129,7 +129,7 @@ def burst(kind, frame):
         pic.set(4, 4, ramp[0])
         pic.set(5, 4, ramp[1])
         return pic
-    reach = 2.0 + 0.6 * n          # how far the drops have flown
+    reach = 3.0 + 0.45 * n         # how far the drops have flown
     fade = min(8, 1 + n)           # ramp step of the brightest drop
     count = max(3, 14 - 2 * (n - 1)) if n < 7 else 3
     drawn = 0
