@@ -26,7 +26,8 @@ static const GadgetChance GadgetChances[8] = {
 void PlaceGadgets(uint8_t player) {
   bool placed[9] = {};  // by kind 1..8
   for (int iteration = 0; iteration < 256; ++iteration) {
-    if (Random(200) >= 50) continue;  // r / 200 < 0.25
+    const uint16_t r = Random(200);
+    if (r >= 50) continue;  // only when r / 200 < 0.25
     const uint16_t weight = Random(150);
     const uint16_t column = Random(GridColumns);
     const uint16_t row = Random(7);

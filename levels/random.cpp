@@ -13,10 +13,6 @@ uint16_t Random(uint16_t n) {
   return uint16_t((uint64_t(NextSeed()) * n) >> 32);
 }
 
-double RandomReal() {
-  return NextSeed() / 4294967296.0;
-}
-
 void Randomize() {
   uint8_t hour, minute, second, hundredths;
   DosGetTime(hour, minute, second, hundredths);
