@@ -18,6 +18,7 @@
 #include "input/keyboard.h"
 #include "levels/playergrids.h"
 #include "platform/headless.h"
+#include "platform/vga.h"
 #include "tests/play/play_fixture.h"
 
 using PlayTurnTest = PlayTest;
@@ -284,4 +285,40 @@ TEST_F(PlayTurnTest, TiredBananaCompletesTheLevel) {
   EXPECT_EQ(GadgetSlots[1][1], 0);  // nothing carried into the next level
   EXPECT_FALSE(FizzReady[1]);
   EXPECT_NE(std::find(Effects.begin(), Effects.end(), 12), Effects.end());
+}
+
+TEST_F(PlayTurnTest, HighlightColourDrifts) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  WriteLevelFile({&first});
+  LoadLevel(1, 1);
+  uint8_t level = 1;
+  uint8_t lastPhase = FramePhase;
+  struct Colour { uint8_t r, g, b; };
+  std::vector<Colour> seen;
+  HeadlessEveryFrame([&] {
+    if (!FramePassed(lastPhase)) return;
+    Colour c;
+    VgaReadDac(14, c.r, c.g, c.b);
+    seen.push_back(c);
+    if (seen.size() == 63 + 21 * 8) HeadlessKeyDown(ScanEscape);
+  });
+  PlayTurn(1, Lives, level, Score, Quit);
+  ASSERT_GE(seen.size(), 63u + 21 * 8);
+  for (int k = 1; k <= 63; ++k) {
+    EXPECT_EQ(seen[k - 1].r, k);
+    EXPECT_EQ(seen[k - 1].g, k);
+    EXPECT_EQ(seen[k - 1].b, k);
+  }
+  // Then the moving components go in steps of 3 and arrive together.
+  bool anyMoved = false;
+  for (size_t i = 63; i < 63 + 21 * 8; ++i) {
+    const Colour& c = seen[i - 1];
+    for (uint8_t v : {c.r, c.g, c.b}) EXPECT_EQ(v % 3, 0) << i;
+    if ((i - 63) % 21 == 0) {
+      for (uint8_t v : {c.r, c.g, c.b}) EXPECT_TRUE(v == 0 || v == 63) << i;
+    }
+    anyMoved = anyMoved || c.r != seen[i].r || c.g != seen[i].g || c.b != seen[i].b;
+  }
+  EXPECT_TRUE(anyMoved);
 }
