@@ -177,6 +177,20 @@ TEST(Artwork, BananasCurveMoreWithEveryBendAndRestOnTheirEnds) {
   }
 }
 
+// The block digits (x 6 to 51, ten rows from y 17, 47, 77, 107) need a
+// plain field, and un-highlighting a slot draws black under its icon.
+TEST(Artwork, PanelFieldsArePlainAndTheGadgetWellBlack) {
+  auto pixel = [](int x, int y) { return ImagePixels(PanelPicture)[y * 55 + x]; };
+  for (int top : {17, 47, 77, 107}) {
+    uint8_t field = pixel(6, top);
+    EXPECT_FALSE(field >= 192 && field <= 201) << "field at y " << top << " has a digit colour";
+    for (int y = top - 1; y <= top + 10; y++)
+      for (int x = 5; x <= 52; x++) EXPECT_EQ(pixel(x, y), field) << "field at y " << top << ", (" << x << ", " << y << ")";
+  }
+  for (int y = 160; y < 190; y++)
+    for (int x = 3; x < 48; x++) EXPECT_EQ(pixel(x, y), 0) << "gadget well (" << x << ", " << y << ")";
+}
+
 int VisiblePixels(const Image* image) {
   int count = 0;
   for (int i = 0; i < ImageWidth(image) * ImageHeight(image); i++) count += ImagePixels(image)[i] != 0;
