@@ -2,15 +2,16 @@
 
 A recipe returns (signal, rate, loop) where rate is the rate at which note
 c4 (note 49) plays the signal and loop is (start, end) or None. Pitched
-instruments are built from whole cycles of 64 samples, so c4 is middle C
-at 16,744 Hz and the loop joins without a seam.
+instruments are built from whole cycles of 32 samples, so c4 is middle C
+at 8,372 Hz and the loop joins without a seam. At that rate the periods
+are the classic tracker ones, so slides and vibrato have their usual depth.
 """
 import math
 
 from synth import envelope, glide, highpass, lowpass, mix, noise, seconds, tone
 
-CYCLE = 64
-PITCHED_RATE = 16744  # 261.6 Hz x 64
+CYCLE = 32
+PITCHED_RATE = 8372  # 261.6 Hz x 32
 DRUM_RATE = 22050
 
 
@@ -50,7 +51,7 @@ def square(decay=0.12, sustain=0.2, harmonics=9):
 def bass(decay=0.18, sustain=0.35, brightness=6.0):
     """A plucked saw: its upper harmonics fade first, as on a string."""
     def partials(t):
-        return [(1 / k) * (0.15 + 0.85 * math.exp(-t * k * brightness)) for k in range(1, 17)]
+        return [(1 / k) * (0.15 + 0.85 * math.exp(-t * k * brightness)) for k in range(1, 16)]
     level = lambda t: sustain + (1 - sustain) * math.exp(-t / decay)
     return additive(partials, 1.0, 0.8, 0.002, level)
 

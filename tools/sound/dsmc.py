@@ -20,7 +20,7 @@ PERIOD_CLOCK = 3579364
 CHORDS = {"maj": 0x47, "min": 0x37, "sus": 0x57, "dim": 0x36}
 SEMITONES = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 NOTE_CUT = 0xFE
-VIBRATO = 0x34  # command 4: speed 3, depth 4
+VIBRATO = 0x72  # command 4: about 4.5 Hz, half a semitone on a5
 # A note, a chord (note and arpeggio), a drum, r (cut) or - (hold), then
 # :rows (kept for the next tokens), ~ (vibrato) and !volume.
 TOKEN = re.compile(r"^(?P<base>[^:~!]+?)(?P<chord>maj|min|sus|dim)?(?::(?P<len>\d+))?(?P<vib>~)?(?:!(?P<vol>\d+))?$")
