@@ -8,7 +8,7 @@
 
 using KeysTest = EditorTest;
 
-static std::vector<uint8_t> PanelPicture() { return ScreenArea(20, 20, 13, 13); }
+static std::vector<uint8_t> SelectedKindPicture() { return ScreenArea(20, 20, 13, 13); }
 
 // From the start value: kinds 2 to 11, then no picture, then 1 again.
 TEST_F(KeysTest, KindCycleWithThePanelPicture) {
@@ -19,10 +19,10 @@ TEST_F(KeysTest, KindCycleWithThePanelPicture) {
     const int kind = (1 + press) % 12;
     EXPECT_EQ(SelectedKind, kind) << press;
     if (kind == 0) {
-      EXPECT_EQ(PanelPicture(), std::vector<uint8_t>(169, 0));
+      EXPECT_EQ(SelectedKindPicture(), std::vector<uint8_t>(169, 0));
     } else {
       const Image* picture = BerryPicture(1, kind % 11 + 1);
-      EXPECT_EQ(PanelPicture(), std::vector<uint8_t>(ImagePixels(picture), ImagePixels(picture) + 169)) << press;
+      EXPECT_EQ(SelectedKindPicture(), std::vector<uint8_t>(ImagePixels(picture), ImagePixels(picture) + 169)) << press;
     }
   }
 }

@@ -84,26 +84,25 @@ TEST_F(StartUpTest, LeavingAfterAChangeKeepsTheFile) {
   const std::vector<uint8_t> before = ReadFileBytes(LevelFileName);
   for (bool closeButton : {false, true}) {
     HeadlessReset();
-    EXPECT_EXIT(
-        {
-          HeadlessAt(3, [] { HeadlessMouseTo(2 * 100, 50); });
-          HeadlessAt(4, [] { HeadlessButton(1, true); });
-          HeadlessAt(6, [] { HeadlessButton(1, false); });
-          HeadlessAt(8, [] {
-            if (EditGrid[2][3].Kind != 0) std::abort();  // the click must have painted
-          });
-          HeadlessAt(10, [closeButton] {
-            if (closeButton) {
-              HeadlessCloseWindow();
-            } else {
-              HeadlessType("\x1b");
-            }
-          });
-          char program[] = "leveledit";
-          char* argv[] = {program, nullptr};
-          EditorMain(1, argv);
-        },
-        ::testing::ExitedWithCode(0), "")
+    auto edit = [closeButton] {
+      HeadlessAt(3, [] { HeadlessMouseTo(2 * 100, 50); });
+      HeadlessAt(4, [] { HeadlessButton(1, true); });
+      HeadlessAt(6, [] { HeadlessButton(1, false); });
+      HeadlessAt(8, [] {
+        if (EditGrid[2][3].Kind != 0) std::abort();  // the click must have painted
+      });
+      HeadlessAt(10, [closeButton] {
+        if (closeButton) {
+          HeadlessCloseWindow();
+        } else {
+          HeadlessType("\x1b");
+        }
+      });
+      char program[] = "leveledit";
+      char* argv[] = {program, nullptr};
+      EditorMain(1, argv);
+    };
+    EXPECT_EXIT(edit(), ::testing::ExitedWithCode(0), "")
         << (closeButton ? "close button" : "Escape");
     EXPECT_EQ(ReadFileBytes(LevelFileName), before);
     EXPECT_FALSE(DosFileExists(LevelTempFileName));
