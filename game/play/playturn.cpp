@@ -86,17 +86,20 @@ static void RebuildInventory(uint8_t player) {
   }
 }
 
-// Returns false when level 1 itself has no countable berries: going back to
-// it again would never end, so the turn ends as if the player had quit.
+// Returns false when a fresh load of level 1 has no countable berries:
+// going back to it again and again would never end, so the turn ends as
+// if the player had quit.
 static bool StartLevelPlay(uint8_t player, uint8_t& level, uint8_t lives, int32_t score) {
   for (;;) {
+    bool freshFirstLevel = false;
     if (level == 0) {
       level = 1;
       LoadLevel(player, 1);
+      freshFirstLevel = true;
     }
     BerriesLeft = FetchPlayerGrid(player);
     if (BerriesLeft != 0) break;
-    if (level == 1) return false;
+    if (freshFirstLevel) return false;
     level = 0;
     PlayerSpeed[player]++;
   }

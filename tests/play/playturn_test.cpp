@@ -219,6 +219,19 @@ TEST_F(PlayTurnTest, ALevelOneWithoutCountableBerriesEndsTheTurn) {
   EXPECT_EQ(Lives, 3);
 }
 
+TEST_F(PlayTurnTest, AnEmptiedSavedGridOfLevelOneIsLoadedAfresh) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  WriteLevelFile({&first});
+  std::memset(PlayerGrids[1], 0, sizeof PlayerGrids[1]);
+  uint8_t level = 1;
+  HeadlessAt(400, [] { HeadlessKeyDown(ScanEscape); });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(PlayerSpeed[1], 2);
+  EXPECT_EQ(LevelGrid[3][3].Kind, 5);
+}
+
 TEST_F(PlayTurnTest, SlotsKeptFromALostLifeAreShownAndArmedAgain) {
   Grid first{};
   SetCell(first, 3, 3, 5, StatusExplode);
