@@ -1,0 +1,80 @@
+#include "game/data/highscores.h"
+
+#include "levels/random.h"
+#include "platform/dos.h"
+
+static const char* const HighScoreFileName = "BRAMBO.HI";
+static const char* const DefaultHighScores[11] = {
+    "",          "pib@10000",   "dax@5000", "moxel@4000", "jub@3000", "tolk@2000",
+    "grimbo@1000", "vep@800",   "kiz@600",  "og@400",     "frum@200"};
+
+std::string HighScores[11] = {"",          DefaultHighScores[1], DefaultHighScores[2], DefaultHighScores[3],
+                              DefaultHighScores[4], DefaultHighScores[5], DefaultHighScores[6],
+                              DefaultHighScores[7], DefaultHighScores[8], DefaultHighScores[9],
+                              DefaultHighScores[10]};
+
+constexpr size_t EntryLength = 25;
+constexpr char Terminator = '!';
+// An entry that a damaged file does not hold in full.
+static const char* const UnreadableEntry = "@0";
+
+static uint8_t NextKey(uint8_t k) { return k == 254 ? 0 : uint8_t(k + 1); }
+
+// A "!" inside an entry would end its record early and shift every record
+// after it, so it is left out.
+void WriteScrambledString(std::FILE* file, const std::string& s) {
+  uint8_t k = uint8_t(Random(255));
+  std::fputc(k, file);
+  std::string body;
+  for (char c : s)
+    if (c != Terminator) body += c;
+  body += Terminator;
+  for (char c : body) {
+    std::fputc(uint8_t(c) ^ k, file);
+    k = NextKey(k);
+  }
+}
+
+// Reads up to the terminator, keeping at most 25 characters; a record cut
+// off by the end of the file reads as an entry of score 0.
+void ReadScrambledString(std::FILE* file, std::string& out) {
+  out.clear();
+  int k = std::fgetc(file);
+  if (k == EOF) {
+    out = UnreadableEntry;
+    return;
+  }
+  for (;;) {
+    const int b = std::fgetc(file);
+    if (b == EOF) {
+      out = UnreadableEntry;
+      return;
+    }
+    const char c = char(b ^ k);
+    if (c == Terminator) return;
+    if (out.size() < EntryLength) out += c;
+    k = NextKey(uint8_t(k));
+  }
+}
+
+static void WriteTable(const std::string* entries) {
+  std::FILE* file = DosOpen(HighScoreFileName, "wb");
+  if (file == nullptr) return;
+  for (int i = 1; i <= 10; ++i) WriteScrambledString(file, entries[i]);
+  std::fclose(file);
+}
+
+void WriteHighScores() { WriteTable(HighScores); }
+
+void WriteDefaultHighScores() {
+  std::string entries[11];
+  for (int i = 1; i <= 10; ++i) entries[i] = DefaultHighScores[i];
+  WriteTable(entries);
+}
+
+void ReadHighScores() {
+  std::FILE* file = DosOpen(HighScoreFileName, "rb");
+  if (file == nullptr) return;
+  for (int i = 1; i <= 10; ++i) ReadScrambledString(file, HighScores[i]);
+  std::fclose(file);
+}

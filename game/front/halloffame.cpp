@@ -1,0 +1,118 @@
+#include "game/data/highscores.h"
+#include "game/data/players.h"
+#include "game/data/settings.h"
+#include "game/front/front.h"
+#include "gfx/artwork.h"
+#include "gfx/fonts.h"
+#include "gfx/gfx.h"
+#include "gfx/palette.h"
+#include "input/timer.h"
+#include "platform/bioskeys.h"
+
+#include <cctype>
+
+// Leading spaces, then a decimal number with an optional sign; 0 otherwise.
+int32_t ScoreOf(const std::string& entry) {
+  const size_t at = entry.find('@');
+  const std::string text = at == std::string::npos ? entry : entry.substr(at + 1);
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  if (i == text.size()) return 0;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (!std::isdigit(uint8_t(text[i]))) return 0;
+    value = value * 10 + (text[i] - '0');
+    if (value > INT32_MAX) return 0;  // not a 32-bit number
+  }
+  return int32_t(negative ? -value : value);
+}
+
+static std::string NamePart(const std::string& entry) { return entry.substr(0, entry.find('@')); }
+
+static std::string ScorePart(const std::string& entry) {
+  const size_t at = entry.find('@');
+  return at == std::string::npos ? std::string() : entry.substr(at + 1);
+}
+
+void ShowHallOfFame(bool waitForKey) {
+  StartSoundTimer();
+  FillBox(52, 52, 224, 148, 0);
+  for (int i = 1; i <= 10; ++i) DrawSmallText(93, uint8_t(52 + 12 * i), ". . . . . . . . . . . . . ");
+  for (int i = 1; i <= 10; ++i) {
+    const uint8_t y = uint8_t(52 + 12 * i);
+    if (HighScores[i].compare(0, 1, "@") != 0) DrawSmallText(93, y, NamePart(HighScores[i]));
+    DrawSmallTextRight(236, y, ScorePart(HighScores[i]));
+  }
+  if (waitForKey) {
+    FlushKeys();
+    const std::string prompt = "PRESS ANY KEY";
+    do {
+      DrawSmallText(SmallTextCentreX(prompt), 187, prompt);
+    } while (!BiosKeyWaiting());
+    FlushKeys();
+    FillBox(52, 52, 224, 148, 0);
+  }
+  StopSoundTimer();
+}
+
+static bool Unnamed(const std::string& name) { return name.compare(0, 6, "PLAYER") == 0; }
+
+// A later player can push an earlier one's new entry down or out: the
+// slots move with their entries.
+static void InsertNewScores(uint8_t playerCount, uint8_t slots[11]) {
+  for (int p = 1; p <= playerCount; ++p) {
+    const int32_t score = PlayerScore[p];
+    if (score <= ScoreOf(HighScores[10])) continue;
+    int j = 10;
+    do {
+      if (score > ScoreOf(HighScores[j])) j--;
+    } while (j != 0 && score > ScoreOf(HighScores[j]));
+    j++;
+    for (int m = 10; m >= j + 1; --m) {
+      HighScores[m] = HighScores[m - 1];
+      slots[m] = slots[m - 1];
+    }
+    slots[j] = uint8_t(p);
+    HighScores[j] = std::to_string(score);
+  }
+}
+
+static void AskName(uint8_t p) {
+  DrawText(21, 30, "ENTER YOUR", 68);
+  DrawText(100, 60, "NAME", 68);
+  DrawText(62, 90, "PLAYER " + std::to_string(p), 94);
+  FadeIn(false);
+  std::string name = EnterText(130, 120);
+  for (char& c : name) c = char(std::tolower(uint8_t(c)));
+  PlayerNames[p] = name.substr(0, 8);
+  FadeOut(false);
+}
+
+void EnterHallOfFame(uint8_t playerCount) {
+  uint8_t slots[11] = {};
+  InsertNewScores(playerCount, slots);
+  for (int j = 1; j <= 10; ++j) {
+    const uint8_t p = slots[j];
+    if (p == 0) continue;
+    FillBox(0, 0, 320, 200, 0);
+    PaletteBlack();
+    if (Unnamed(PlayerNames[p])) AskName(p);
+    HighScores[j] = PlayerNames[p] + "@" + HighScores[j];
+  }
+  WriteHighScores();
+  FillBox(0, 0, 320, 200, 0);
+  DrawText(65, 0, "HALL OF", 68);
+  DrawText(108, 28, "FAME", 94);
+  ShowHallOfFame(false);
+  for (int j = 1; j <= 10; ++j) {
+    if (slots[j] == 0) continue;
+    PutImage(70, int16_t(50 + 12 * j), BerryPicture(1, j));
+    PutImage(250, int16_t(50 + 12 * j), BerryPicture(1, j));
+  }
+  FadeIn(false);
+  Pause(false);
+  FadeOut(false);
+  FillBox(0, 0, 320, 200, 0);
+}

@@ -1,0 +1,14 @@
+#include "game/front/menukeys.h"
+
+#include <cctype>
+
+#include "platform/bioskeys.h"
+
+uint8_t ReadMenuKey() {
+  const uint8_t key = BiosReadKey();
+  if (key == 0) {
+    BiosReadKey();
+    return 0;
+  }
+  return uint8_t(std::toupper(key));
+}
