@@ -118,18 +118,20 @@ def gladness(rate):
     return envelope(out, rate, attack=0.001, release=0.2)
 
 
-# File, authoring rate (Hz), recipe.
+# File, authoring rate (Hz), oversampling, recipe. The buzzy recipes at
+# low rates are made at a multiple of the rate and filtered down, so their
+# upper harmonics do not fold back.
 EFFECTS = [
-    ("boing.wav", 22000, boing),
-    ("shot.wav", 28050, shot),
-    ("banh.wav", 30050, banh),
-    ("Ooh.wav", 23050, ooh),
-    ("squish.wav", 12000, squish),
-    ("caught.wav", 16500, caught),
-    ("bonus.wav", 11000, bonus),
-    ("life.wav", 6000, life),
-    ("rasp.wav", 12000, rasp),
-    ("ready.wav", 5610, ready),
-    ("gover.wav", 6500, gover),
-    ("gladness.wav", 6000, gladness),
+    ("boing.wav", 22000, 1, boing),
+    ("shot.wav", 28050, 1, shot),
+    ("banh.wav", 30050, 1, banh),
+    ("Ooh.wav", 23050, 1, ooh),
+    ("squish.wav", 12000, 1, squish),
+    ("caught.wav", 16500, 1, caught),
+    ("bonus.wav", 11000, 1, bonus),
+    ("life.wav", 6000, 4, life),
+    ("rasp.wav", 12000, 4, rasp),
+    ("ready.wav", 5610, 4, ready),
+    ("gover.wav", 6500, 4, gover),
+    ("gladness.wav", 6000, 4, gladness),
 ]

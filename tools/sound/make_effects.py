@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from synth import highpass, normalize, write_wav  # noqa: E402
+from synth import decimate, highpass, normalize, write_wav  # noqa: E402
 
 
 def main():
@@ -15,10 +15,11 @@ def main():
     spec = importlib.util.spec_from_file_location("effects", recipes)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
-    for name, rate, recipe in module.EFFECTS:
+    for name, rate, oversampling, recipe in module.EFFECTS:
+        signal = decimate(recipe(rate * oversampling), oversampling) if oversampling > 1 else recipe(rate)
         # A 20 Hz high-pass takes out the offset of lopsided waves, which
         # would only waste the 8 bits.
-        signal = highpass(recipe(rate), rate, 20)
+        signal = highpass(signal, rate, 20)
         write_wav(os.path.join(outdir, name), rate, normalize(signal, 0.9))
 
 

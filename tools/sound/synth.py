@@ -156,3 +156,26 @@ def write_wav(path, rate, signal):
     header += b"data" + struct.pack("<I", len(data))
     with open(path, "wb") as f:
         f.write(header + data)
+
+
+
+def decimate(signal, factor, taps_per_side=48):
+    """Keeps every factor-th sample after a windowed-sinc low-pass just
+    under the new Nyquist frequency, so harmonics above it do not fold
+    back as off-key tones."""
+    cutoff = 0.45 / factor  # in cycles per input sample
+    kernel = []
+    for i in range(-taps_per_side, taps_per_side + 1):
+        sinc = 2 * cutoff if i == 0 else math.sin(2 * math.pi * cutoff * i) / (math.pi * i)
+        window = 0.42 + 0.5 * math.cos(math.pi * i / taps_per_side) + 0.08 * math.cos(2 * math.pi * i / taps_per_side)
+        kernel.append(sinc * window)
+    n = len(signal)
+    out = []
+    for centre in range(0, n, factor):
+        acc = 0.0
+        for k, h in enumerate(kernel):
+            j = centre + k - taps_per_side
+            if 0 <= j < n:
+                acc += h * signal[j]
+        out.append(acc)
+    return out
