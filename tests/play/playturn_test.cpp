@@ -15,6 +15,7 @@
 #include "game/play/play.h"
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
+#include "gfx/fonts.h"
 #include "input/keyboard.h"
 #include "levels/playergrids.h"
 #include "platform/headless.h"
@@ -142,6 +143,11 @@ TEST_F(PlayTurnTest, ClearsALevelThenLosesALifeOnTheNext) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(GadgetSlots[1][k], 0);
   EXPECT_NE(std::find(Effects.begin(), Effects.end(), 12), Effects.end());
   EXPECT_EQ(Effects.back(), 8);
+  // The last screen (faded out) holds "OOPS!": drawing it again changes nothing.
+  const std::vector<uint8_t> before(VgaMemory(), VgaMemory() + ScreenWidth * ScreenHeight);
+  DrawText(125, 140, "OOPS!", 116);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), VgaMemory()));
+  EXPECT_EQ(ScreenAt(60, 100), 7);
 }
 
 TEST_F(PlayTurnTest, EscapeQuitsWithLivesAndSavedGridUnchanged) {
