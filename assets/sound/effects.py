@@ -5,8 +5,7 @@ or the middle of its range), so it sounds as meant when played back.
 """
 import math
 
-from synth import (concat, envelope, glide, highpass, lowpass, mix, noise, normalize, pluck, resonator,
-                   seconds, tone, const)
+from synth import concat, const, envelope, glide, highpass, lowpass, mix, noise, pluck, resonator, seconds, tone
 
 
 def boing(rate):

@@ -8,7 +8,7 @@ are the classic tracker ones, so slides and vibrato have their usual depth.
 """
 import math
 
-from synth import envelope, glide, highpass, lowpass, mix, noise, seconds, tone
+from synth import envelope, glide, highpass, lowpass, mix, noise, tone
 
 CYCLE = 32
 PITCHED_RATE = 8372  # 261.6 Hz x 32

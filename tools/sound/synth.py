@@ -158,7 +158,6 @@ def write_wav(path, rate, signal):
         f.write(header + data)
 
 
-
 def decimate(signal, factor, taps_per_side=48):
     """Keeps every factor-th sample after a windowed-sinc low-pass just
     under the new Nyquist frequency, so harmonics above it do not fold
