@@ -135,11 +135,10 @@ std::vector<uint8_t> ReadPalette(const std::string& path) {
 struct Block {
   std::string Name;
   std::vector<uint8_t> Bytes;
-  std::vector<size_t> Offsets;  // of each record added
-  size_t Add(const std::vector<uint8_t>& bytes) {
-    Offsets.push_back(Bytes.size());
-    Bytes.insert(Bytes.end(), bytes.begin(), bytes.end());
-    return Offsets.back();
+  size_t Add(const std::vector<uint8_t>& record) {  // returns its offset
+    size_t offset = Bytes.size();
+    Bytes.insert(Bytes.end(), record.begin(), record.end());
+    return offset;
   }
 };
 
@@ -177,7 +176,7 @@ int main(int argc, char** argv) {
   // The storage order of the game; the editor keeps only the glyphs, the
   // 121 berry pictures, the palette and the fifteen bananas.
   Output output;
-  Block first{"FirstBlock", {}, {}}, berries{"BerryBlock", {}, {}}, second{"SecondBlock", {}, {}};
+  Block first{"FirstBlock", {}}, berries{"BerryBlock", {}}, second{"SecondBlock", {}};
   const std::string icons = dir + "icons.png";
   if (game) {
     output.AddPictures(first, ReadSheet(dir + "panel.png", 55, 200, 1, 0, 1), "Panel");

@@ -11,8 +11,8 @@ VGA_TEXT = [(0, 0, 0), (0, 0, 42), (0, 42, 0), (0, 42, 42), (42, 0, 0), (42, 0, 
 
 # (first entry, last entry, colour at first, colour at last)
 RAMPS = [
-    (16, 27, (59, 59, 59), (21, 21, 21)),   # grey; 27 is the shadow grey
-    (27, 31, (21, 21, 21), (9, 9, 9)),
+    (16, 27, (59, 59, 59), (21, 21, 21)),   # grey, in two spans so that 27 is
+    (27, 31, (21, 21, 21), (9, 9, 9)),      # the small font's shadow grey
     (32, 47, (63, 0, 0), (16, 0, 0)),       # red
     (48, 55, (63, 54, 54), (63, 0, 0)),     # pink to red
     (56, 63, (62, 41, 23), (38, 19, 0)),    # orange to brown
@@ -40,9 +40,8 @@ def build():
     # 224..231 stay black. A ring of 23 hues at one brightness, from
     # (49, 11, 11) round the colour wheel and back to it.
     for i in range(23):
-        r, g, b = colorsys.hsv_to_rgb(i / 22 % 1.0, (49 - 11) / 49, 1.0)
-        pal[232 + i] = tuple(int(11 + (v - (1 - (49 - 11) / 49)) / ((49 - 11) / 49) * 38 + 0.5)
-                             for v in (r, g, b))
+        hue = colorsys.hsv_to_rgb(i / 22 % 1.0, 1.0, 1.0)
+        pal[232 + i] = tuple(int(11 + 38 * c + 0.5) for c in hue)
     pal[255] = (63, 63, 63)
     return pal
 
