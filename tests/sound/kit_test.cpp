@@ -101,3 +101,25 @@ TEST_F(KitTest, LoudVoicesSaturateInsteadOfWrapping) {
   EXPECT_GT(CapturedLevel(0.05, 0.4).Rms, 25000);
   SoundKitFreeSample(sample);
 }
+
+TEST_F(KitTest, ReplacingASoundFadesOverInsteadOfClicking) {
+  WriteSoundCfg(1);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings) && SoundKitInit(settings));
+  WriteFileBytes("up.wav", WavBytes(11025, std::vector<uint8_t>(20000, 128 + 100)));
+  WriteFileBytes("down.wav", WavBytes(11025, std::vector<uint8_t>(20000, 128 - 100)));
+  Sample* up = SoundKitLoadWav("up.wav", 0);
+  Sample* down = SoundKitLoadWav("down.wav", 0);
+  SoundKitPlaySample(0, up);
+  for (int i = 0; i < 7; i++) VgaWaitRetrace();
+  SoundKitPlaySample(0, down);
+  for (int i = 0; i < 7; i++) VgaWaitRetrace();
+  const std::vector<int16_t>& audio = HeadlessAudio();
+  int largestStep = 0;
+  for (size_t i = 2; i < audio.size(); i += 2) largestStep = std::max(largestStep, std::abs(audio[i] - audio[i - 2]));
+  // The two levels lie about 12,800 apart; a cut would jump that at once.
+  EXPECT_GT(CapturedLevel(0.05, 0.09).Rms, 6000);
+  EXPECT_LT(largestStep, 1000);
+  SoundKitFreeSample(up);
+  SoundKitFreeSample(down);
+}
