@@ -102,11 +102,22 @@ def logo():
     w2, h2, g2 = 24, 28, 3
     x2 = (314 - (11 * w2 + 10 * g2)) // 2
     draw_word(pic, "BRAMBOBERRY", x2, 19, w2, h2, g2, BERRY_RAMP, 1.5)
+    # Glints on the big letters.
+    for sx, sy in ((x2 + 1, 20), (x2 + 6 * (w2 + g2) + 2, 18), (x2 + 10 * (w2 + g2) + 22, 21)):
+        sparkle(pic, sx, sy)
     # Sprigs either side of the upper line.
     for bx, kinds in ((x1 - 46, (1, 8, 9)), (x1 + 8 * w1 + 7 * g1 + 8, (9, 8, 1))):
         for j, kind in enumerate(kinds):
             pic.paste(berries.berry(kind, 1 + j % 3, 13), bx + 12 * j, 2 + (j % 2) * 2)
     return pic
+
+
+def sparkle(pic, x, y):
+    """A four-pointed glint: white at the heart, pale arms."""
+    for d, c in ((1, 255), (2, 176), (3, 162)):
+        for dx, dy in ((d, 0), (-d, 0), (0, d), (0, -d)):
+            pic.set(x + dx, y + dy, c)
+    pic.set(x, y, 255)
 
 
 # The brambles beside the title screen.
