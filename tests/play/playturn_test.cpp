@@ -341,3 +341,26 @@ TEST_F(PlayTurnTest, HighlightColourDrifts) {
   }
   EXPECT_TRUE(anyMoved);
 }
+
+TEST_F(PlayTurnTest, OnTheNextLevelAHeldButtonLaunchesInTheFirstFrame) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  WriteLevelFile({&first, &first});
+  LoadLevel(1, 1);
+  uint8_t level = 1;
+  uint8_t lastPhase = FramePhase;
+  int levelTwoFrames = 0;
+  bool launchedAtOnce = false;
+  HeadlessAt(400, [] {
+    HeadlessButton(0, true);
+    BananaHitsSinceBerry = 40;  // the tired banana ends level 1
+  });
+  HeadlessEveryFrame([&] {
+    if (!FramePassed(lastPhase) || level != 2) return;
+    if (++levelTwoFrames == 1) launchedAtOnce = !QuibOnBanana;
+    if (levelTwoFrames == 5) HeadlessKeyDown(ScanEscape);
+  });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_EQ(level, 2);
+  EXPECT_TRUE(launchedAtOnce);
+}
