@@ -91,9 +91,10 @@ static void NextFrame() {
 // Step 12 of a pass: returns true when the loop ends after this pass.
 static bool ReadTitleInput(uint8_t& key) {
   MouseRead();
-  if (!BiosKeyWaiting() && !MouseButtons.Left) return false;
+  const bool keyWaiting = BiosKeyWaiting();
+  if (!keyWaiting && !MouseButtons.Left) return false;
   key = 'Z';
-  if (BiosKeyWaiting()) key = ReadMenuKey();
+  if (keyWaiting) key = ReadMenuKey();
   MouseRead();
   const bool leave = key == 'P' || key == KeyEscape || MouseButtons.Left;
   if (key == 'G') InstructionsScreen();

@@ -1,0 +1,97 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/data/highscores.h"
+#include "game/data/players.h"
+#include "game/data/settings.h"
+#include "game/front/front.h"
+#include "game/play/quib.h"
+#include "game/sound/sound.h"
+#include "input/keyboard.h"
+#include "platform/headless.h"
+#include "tests/front/front_fixture.h"
+
+class GameTest : public FrontTest {
+ protected:
+  void SetUp() override {
+    FrontTest::SetUp();
+    std::filesystem::copy_file(PlayDir() + "/BRAMBO.DAT", "BRAMBO.DAT");
+    Effects.clear();
+    PlaySoundObserver = [](uint8_t effect, uint8_t, bool) { Effects.push_back(effect); };
+  }
+  void TearDown() override {
+    PlaySoundObserver = nullptr;
+    FrontTest::TearDown();
+  }
+  static std::vector<uint8_t> Effects;
+};
+std::vector<uint8_t> GameTest::Effects;
+
+// Launches the quib and then keeps the banana away from it, so every
+// life is lost quickly.
+static void LoseEveryBall() {
+  HeadlessEveryFrame([] {
+    static bool down = false;
+    down = QuibOnBanana && !down;
+    HeadlessButton(0, down);
+    HeadlessMouseTo(QuibX < 190 ? 620 : 20, 100);
+  });
+}
+
+TEST_F(GameTest, ScoreboardRanksBySignedScoreHigherPlayerFirstOnTies) {
+  const char* names[4] = {"", "ANN", "BOB", "CID"};
+  const int32_t scores[4] = {0, 500, 900, 500};
+  for (int p = 1; p <= 3; ++p) {
+    PlayerNames[p] = names[p];
+    PlayerScore[p] = scores[p];
+    PlayerLevel[p] = uint8_t(p + 10);
+    PlayerLives[p] = 2;
+  }
+  PlayerLives[1] = 255;
+  PlayerLives[3] = 254;
+  ShowScoreboard(3);
+  EXPECT_TRUE(ShowsSmallText(64, 41, "BOB"));
+  EXPECT_TRUE(ShowsSmallText(64, 59, "CID"));
+  EXPECT_TRUE(ShowsSmallText(64, 77, "ANN"));
+  EXPECT_TRUE(ShowsSmallText(189, 59, "254"));
+  EXPECT_TRUE(ShowsSmallText(170, 77, "DEADBERRY"));
+  EXPECT_TRUE(ShowsSmallText(148, 77, "11"));
+  EXPECT_TRUE(ShowsSmallText(234, 41, "900"));
+  EXPECT_TRUE(ShowsBigText(40, 38, "1", 36));
+  EXPECT_TRUE(ShowsBigText(267, 74, "3", 100));
+  EXPECT_TRUE(ShowsSmallText(220, 15, "SCORE"));
+
+  PlayerScore[2] = -5;
+  ShowScoreboard(3);
+  EXPECT_TRUE(ShowsSmallText(64, 41, "CID"));
+  EXPECT_TRUE(ShowsSmallText(64, 77, "BOB"));
+}
+
+TEST_F(GameTest, EscapeInTheFirstTurnEndsTheGameWithoutHallOfFame) {
+  PlayerNames[1] = "ANN";
+  PlayerNames[2] = "BOB";
+  const std::vector<uint8_t> hallOfFame = ReadFileBytes("BRAMBO.HI");
+  HeadlessAt(HeadlessRetraces() + 400, [] { HeadlessKeyDown(ScanEscape, 27); });
+  HeadlessAt(HeadlessRetraces() + 420, [] { HeadlessKeyUp(ScanEscape); });
+  PlayGame(2, 1);
+  EXPECT_EQ(PlayerLives[1], 3);
+  EXPECT_EQ(PlayerLives[2], 3);
+  EXPECT_EQ(ReadFileBytes("BRAMBO.HI"), hallOfFame);
+  for (uint8_t effect : Effects) EXPECT_NE(effect, 11);
+}
+
+TEST_F(GameTest, TwoPlayersPlayUntilBothAreOutThenTheTableIsSaved) {
+  HeadlessSetRetraceLimit(0);
+  PlayerNames[1] = "ANN";
+  PlayerNames[2] = "BOB";
+  const std::vector<uint8_t> hallOfFame = ReadFileBytes("BRAMBO.HI");
+  LoseEveryBall();
+  PlayGame(2, 1);
+  EXPECT_EQ(PlayerLives[1], 255);
+  EXPECT_EQ(PlayerLives[2], 255);
+  int gameOvers = 0;
+  for (uint8_t effect : Effects) gameOvers += effect == 11;
+  EXPECT_EQ(gameOvers, 2);
+  EXPECT_NE(ReadFileBytes("BRAMBO.HI"), hallOfFame);  // rewritten with fresh keys
+}
