@@ -1,0 +1,18 @@
+#!/bin/bash
+# Builds the fuzz targets with clang and runs each for a bounded time on its
+# committed seed corpus. Usage: tests/fuzz/run_fuzzers.sh [seconds per target]
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+SECONDS_PER_TARGET=${1:-30}
+BUILD="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DFUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" --target fuzz_targets -j"$(nproc)"
+for target in levelfile settings highscores wav soundcfg module; do
+  work=$(mktemp -d)
+  cp "$ROOT/tests/fuzz/corpus/$target/"* "$work/"
+  echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
+  # -rss_limit_mb bounds memory, -timeout catches hangs; a finding fails the run.
+  "$BUILD/tests/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+    -rss_limit_mb=1024 -print_final_stats=1 "$work" 2>&1 | grep -vE '^#[0-9]+' | tail -n 8
+  rm -rf "$work"
+done
