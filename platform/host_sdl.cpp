@@ -24,6 +24,7 @@ SDL_Texture* ScreenTexture;   // 320x200, the DAC colours
 SDL_Texture* UpscaleTexture;  // an integer multiple of it
 int UpscaleX, UpscaleY;
 SDL_Rect Picture;             // the 4:3 rectangle, in drawable pixels
+bool Software;                // a renderer without a GPU: one nearest scale, no linear pass
 bool Dirty = true;
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
@@ -44,7 +45,7 @@ void UpdateLayout() {
   Picture.y = (height - Picture.h) / 2;
   const int scaleX = std::max(1, (Picture.w + ScreenWidth - 1) / ScreenWidth);
   const int scaleY = std::max(1, (Picture.h + ScreenHeight - 1) / ScreenHeight);
-  if (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY) {
+  if (!Software && (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY)) {
     if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
     UpscaleX = scaleX;
     UpscaleY = scaleY;
@@ -70,12 +71,14 @@ void Draw(const uint8_t* frame, const uint8_t* dac) {
     }
     SDL_UnlockTexture(ScreenTexture);
   }
-  SDL_SetRenderTarget(Renderer, UpscaleTexture);
-  SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
-  SDL_SetRenderTarget(Renderer, nullptr);
+  if (!Software) {
+    SDL_SetRenderTarget(Renderer, UpscaleTexture);
+    SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(Renderer, nullptr);
+  }
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, UpscaleTexture, nullptr, &Picture);
+  SDL_RenderCopy(Renderer, Software ? ScreenTexture : UpscaleTexture, nullptr, &Picture);
   SDL_RenderPresent(Renderer);
 }
 
@@ -155,6 +158,18 @@ void HandleWindow(const SDL_WindowEvent& event) {
   }
 }
 
+// OpenGL emulated on the processor (Mesa's llvmpipe, as under Xvfb) is
+// slower and far less even than SDL's own software renderer.
+bool RunsOnSoftwareGl() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(Renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned GlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+  return name != nullptr && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
+
 }  // namespace
 
 // Counted from the first call, which may come before main.
@@ -165,25 +180,19 @@ static uint64_t Start() {
 
 uint64_t HostNow() { return MonotonicNs() - Start(); }
 
+// Sleeps on the clock alone: SDL's own event wait oversleeps by
+// milliseconds. Waits are never longer than a frame, so an event that
+// comes during one is taken at most a frame late.
 bool HostWaitUntil(uint64_t deadline) {
-  for (;;) {
-    const uint64_t now = HostNow();
-    if (now >= deadline) return false;
-    if (Window != nullptr) {
-      SDL_PumpEvents();
-      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
-    }
-    // Long waits sleep in the event queue; the last two milliseconds on
-    // the clock, which keeps the frame starts exact without spinning.
-    const uint64_t remaining = deadline - now;
-    if (Window != nullptr && remaining > 3000000) {
-      if (SDL_WaitEventTimeout(nullptr, int((remaining - 2000000) / 1000000))) return true;
-      continue;
-    }
-    const uint64_t wake = Start() + std::min(deadline, now + 3000000);
-    timespec until{time_t(wake / 1000000000u), long(wake % 1000000000u)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  if (Window != nullptr) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   }
+  const uint64_t wake = Start() + deadline;
+  const timespec until{time_t(wake / 1000000000u), long(wake % 1000000000u)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+  }
+  return false;
 }
 
 void HostPumpEvents() {
@@ -231,7 +240,13 @@ bool HostOpenScreen() {
   Window = SDL_CreateWindow("Shooting Bramboberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (Renderer != nullptr && RunsOnSoftwareGl() && SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
+    SDL_DestroyRenderer(Renderer);
+    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (Renderer != nullptr) {
+    SDL_RendererInfo info;
+    Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                       ScreenHeight);
   }
