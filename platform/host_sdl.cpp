@@ -242,6 +242,7 @@ bool HostOpenScreen() {
   if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (Renderer != nullptr && RunsOnSoftwareGl() && SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
     SDL_DestroyRenderer(Renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window itself is drawn through OpenGL
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (Renderer != nullptr) {

@@ -1,6 +1,7 @@
 // pacing_bench [seconds]: shows a test picture in the real window, then
 //   1. times VgaWaitRetrace for the given seconds (mean period, 99th
-//      percentile of the deviation from 14.268 ms),
+//      percentile of the deviation from 14.268 ms, CPU while every frame
+//      shows a changed picture),
 //   2. sits in a key wait for the same time and reports the CPU it used.
 // Escape during the key wait ends it early.
 #include <sys/resource.h>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 35; ++i) VgaWaitRetrace();  // settle
 
   std::vector<double> periods;
+  const double playCpuStart = CpuSeconds();
   double last = Seconds();
   const double end = last + duration;
   while (last < end) {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     periods.push_back(now - last);
     last = now;
   }
+  const double playCpu = (CpuSeconds() - playCpuStart) / duration * 100;
   const double ideal = 1.0 / 70.086;
   double sum = 0;
   std::vector<double> deviations;
@@ -63,9 +66,10 @@ int main(int argc, char** argv) {
   }
   std::sort(deviations.begin(), deviations.end());
   const double mean = sum / double(periods.size());
-  std::printf("retrace: %zu frames, mean period %.4f ms (%+.3f %%), p99 deviation %.3f ms, max %.3f ms\n",
+  std::printf("retrace: %zu frames, mean period %.4f ms (%+.3f %%), p99 deviation %.3f ms, max %.3f ms, "
+              "CPU %.1f %% of one core with a new picture every frame\n",
               periods.size(), mean * 1e3, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] * 1e3,
-              deviations.back() * 1e3);
+              deviations.back() * 1e3, playCpu);
 
   const double cpuStart = CpuSeconds(), wallStart = Seconds();
   while (Seconds() - wallStart < duration) {
