@@ -2,7 +2,7 @@
 // and the clock. The picture goes the sharp way: 8-bit screen, 32-bit
 // through the DAC, streaming texture, integer upscale with nearest pixels
 // into a target texture, then a linear scale to the largest 4:3 rectangle
-// of the window.
+// of the window. Without a GPU one nearest scale does it all.
 #include <time.h>
 
 #include <algorithm>
