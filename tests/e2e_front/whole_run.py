@@ -1,0 +1,168 @@
+"""A whole run of the game with real keys and mouse: no BRAMBO.INI and no
+BRAMBO.HI at the start, two players set on the options screen (with the
+cheat keys on), a game played until both are out, a name typed into the
+hall of fame, Escape on the title screen; then the two files and the exit
+text are checked."""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Run, check, SCREEN_W, SCREEN_H  # noqa: E402
+
+program, play_dir = sys.argv[1], sys.argv[2]
+shots = os.environ.get("E2E_SHOTS")  # a folder to keep the screenshots in, if wanted
+
+# The 960 x 720 window sits at the centre of the screen and shows the
+# 320 x 200 picture at 3 x 3.6 screen pixels a picture pixel.
+LEFT, TOP = (SCREEN_W - 960) // 2, (SCREEN_H - 720) // 2
+
+
+class Picture:
+    """One screenshot, read as the 320 x 200 picture."""
+
+    def __init__(self, run, name):
+        path = run.path(name + ".png")
+        run.screenshot(path)
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            subprocess.run(["cp", path, shots])
+        self.rgb = subprocess.run(["convert", path, "rgb:-"], capture_output=True, check=True).stdout
+
+    def at(self, x, y):
+        sx, sy = LEFT + int(3 * x + 1), TOP + int(3.6 * y + 1)
+        i = 3 * (sy * SCREEN_W + sx)
+        return tuple(self.rgb[i:i + 3])
+
+    def lit(self, x0, y0, x1, y1, test=lambda c: sum(c) > 60):
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(self.at(x, y)))
+
+
+def yellow(c):
+    r, g, b = c
+    return r > 150 and g > 150 and b < r - 20
+
+
+def sides_black(p):
+    return p.lit(2, 60, 44, 190) == 0
+
+
+def is_name_prompt(p):  # "ENTER YOUR" from x 21 at y 30, nothing beside it
+    return sides_black(p) and p.lit(21, 30, 46, 45, yellow) > 10
+
+
+def is_hall_of_fame(p):  # "HALL OF" from x 65 at y 0
+    return sides_black(p) and p.lit(65, 0, 90, 15, yellow) > 10
+
+
+def hold(run, key):
+    """A key held for a few frames: the play keys are read as held flags."""
+    run._xdotool("keydown", key)
+    run.sleep(0.08)
+    run._xdotool("keyup", key)
+    run.sleep(0.05)
+
+
+files = [n for n in os.listdir(play_dir) if n.upper() not in ("BRAMBO.INI", "BRAMBO.HI")]
+with Run(program, play_dir, files=files) as run:
+    run.wait_for_window()
+    run.sleep(1.0)
+    check(run.exists("BRAMBO.INI") and run.exists("BRAMBO.HI"), "the data files were not created")
+    Picture(run, "title")
+
+    # Options: the master code (so F2 gives a laser), two players, close.
+    run.type("o")
+    run.sleep(0.3)
+    run.type("l")
+    run.sleep(0.3)
+    run.type("PLANKWOBBLE")
+    run.key("Return")
+    run.sleep(0.3)
+    run.type("p")
+    run.sleep(0.3)
+    options = Picture(run, "options")
+    check(options.lit(245, 54, 272, 77) > 50, "no cheat picture on the options screen")
+    run.key("x")
+    run.sleep(0.5)
+    ini = run.read_file("BRAMBO.INI").decode()
+    check(ini.startswith("LEVEL=1\r\nSPEED=1\r\nPLAYERS=2\r\nSOUND=YES\r\n"), "settings after options: %r" % ini)
+
+    # Play. Player 1 first runs through a dozen levels with the nuclear bomb,
+    # collecting a stretcher and a laser on each (10 points apiece); then
+    # every turn fires a laser while the banana sweeps across the field,
+    # which loses the quib soon enough.
+    run.mouse_to(160, 100)
+    run.type("p")
+    run.sleep(5.0)  # the closing animation, the password screen, the fade-in
+    for level in range(12):
+        for gadget in ("F4", "F2", "F1"):
+            hold(run, gadget)
+        run.click(1)
+        run.sleep(0.2)
+        run.click(1)
+        Picture(run, "level%02d" % (level + 1))
+        run.sleep(8.5)
+    prompt_seen = hall_seen = False
+    end = time.time() + 150
+    sweep = 0
+    while time.time() < end and not hall_seen:
+        hold(run, "F2")
+        run.button(1, True)
+        for _ in range(8):
+            sweep += 1
+            run.mouse_move(240 if sweep % 2 else -240, 0)
+            run.sleep(0.12)
+        run.button(1, False)
+        p = Picture(run, "play%03d" % sweep)
+        if is_name_prompt(p):
+            prompt_seen = True
+            run.sleep(1.2)  # the fade-in
+            run.type("winner")
+            Picture(run, "name")
+            run.key("Return")
+            run.sleep(1.2)  # the fade-out
+            for _ in range(20):
+                if is_hall_of_fame(Picture(run, "hall")):
+                    hall_seen = True
+                    break
+                run.sleep(0.2)
+        elif is_hall_of_fame(p):
+            hall_seen = True
+    check(prompt_seen, "no name prompt: nobody scored more than 200")
+    check(hall_seen, "no hall of fame after the game")
+
+    run.sleep(4.0)  # the table's pause and fade, then the title screen
+    Picture(run, "title_again")
+    run.key("Escape")
+    code = run.wait_exit(timeout=30)
+    check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
+
+    lines = run.stdout.split("\n")[:-1][-12:]
+    check(len(lines) == 12 and lines[0] == " " * 26 + "---- SHOOTING QUIBBERY ----"
+          and lines[3] == " " * 29 + "SHOOTING  BRAMBOBERRY", "exit text:\n" + run.stdout)
+
+    ini = run.read_file("BRAMBO.INI").decode()
+    check(ini.startswith("LEVEL=1\r\nSPEED=1\r\nPLAYERS=2\r\nSOUND=YES\r\n"), "settings at exit: %r" % ini)
+    names = [line for line in ini.split("\r\n") if line.startswith("NAME")]
+    check("winner" in [n.split("=", 1)[1] for n in names], "the typed name is not a player's name: %r" % names)
+    check(len(ini.split("\r\n")) == 13 and ini.endswith("NAME8=PLAYER 8\r\n"), "settings file: %r" % ini)
+
+    hi = run.read_file("BRAMBO.HI")
+    entries, i = [], 0
+    for _ in range(10):
+        key, i, entry = hi[i], i + 1, ""
+        while True:
+            c = chr(hi[i] ^ key)
+            i += 1
+            key = 0 if key == 254 else key + 1
+            if c == "!":
+                break
+            entry += c
+        entries.append(entry)
+    check(i == len(hi), "BRAMBO.HI has bytes after the tenth record")
+    check(any(e.startswith("winner@") for e in entries), "no new entry in BRAMBO.HI: %r" % entries)
+    scores = [int(e.split("@", 1)[1]) for e in entries]
+    check(scores == sorted(scores, reverse=True), "table out of order: %r" % entries)
+print("ok")
