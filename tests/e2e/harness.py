@@ -137,9 +137,13 @@ class Run:
             time.sleep(0.1)
         check(False, "no window within %d s" % timeout)
 
-    def key(self, *names, delay=0.05):
+    def key(self, *names, hold=0.08, delay=0.05):
+        """Presses and releases keys one after the other, each held for a few
+        frames: the game reads held keys once a frame."""
         for name in names:
-            self._xdotool("key", "--clearmodifiers", name)
+            self._xdotool("keydown", name)
+            time.sleep(hold)
+            self._xdotool("keyup", name)
             time.sleep(delay)
 
     def type(self, text, delay=0.05):
