@@ -153,7 +153,6 @@ void HandleWindow(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
     case SDL_WINDOWEVENT_EXPOSED: Dirty = true; break;
-    case SDL_WINDOWEVENT_CLOSE: MachineRaise(0x23); break;
     default: break;
   }
 }
@@ -210,7 +209,7 @@ void HostPumpEvents() {
         }
         break;
       case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-      case SDL_QUIT: MachineRaise(0x23); break;
+      case SDL_QUIT: MachineRaise(0x23); break;  // the close button, or Ctrl-C in the terminal
       default: break;
     }
   }
