@@ -86,12 +86,21 @@ TEST_F(GameTest, TwoPlayersPlayUntilBothAreOutThenTheTableIsSaved) {
   PlayerNames[1] = "ANN";
   PlayerNames[2] = "BOB";
   const std::vector<uint8_t> hallOfFame = ReadFileBytes("BRAMBO.HI");
+  static std::vector<std::string> gameOvers;
+  gameOvers.clear();
+  PlaySoundObserver = [](uint8_t effect, uint8_t, bool) {
+    Effects.push_back(effect);
+    if (effect != 11) return;
+    HeadlessAt(HeadlessRetraces() + 70, [] {
+      for (const char* name : {"ANN", "BOB"})
+        if (ShowsBigText(52, 60, "GAME OVER", 180) && ShowsBigText(160 - 13 * 3, 100, name, 148))
+          gameOvers.push_back(name);
+    });
+  };
   LoseEveryBall();
   PlayGame(2, 1);
+  EXPECT_EQ(gameOvers, (std::vector<std::string>{"ANN", "BOB"}));
   EXPECT_EQ(PlayerLives[1], 255);
   EXPECT_EQ(PlayerLives[2], 255);
-  int gameOvers = 0;
-  for (uint8_t effect : Effects) gameOvers += effect == 11;
-  EXPECT_EQ(gameOvers, 2);
   EXPECT_NE(ReadFileBytes("BRAMBO.HI"), hallOfFame);  // rewritten with fresh keys
 }
