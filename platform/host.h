@@ -10,6 +10,8 @@ uint64_t HostNow();
 // Sleeps until 'deadline' (HostNow time) or until a host event is waiting,
 // whichever comes first. Returns true when an event is waiting.
 bool HostWaitUntil(uint64_t deadline);
+// Sleeps until 'deadline' whatever comes.
+void HostSleepUntil(uint64_t deadline);
 // Passes every waiting host event on to the Machine* event calls.
 void HostPumpEvents();
 // The time of day, in nanoseconds since midnight.

@@ -72,11 +72,15 @@ uint64_t HostNow() { return Clock; }
 
 bool HostWaitUntil(uint64_t deadline) {
   if (!Events.empty() || ActionDue()) return true;
+  HostSleepUntil(deadline);
+  return false;
+}
+
+void HostSleepUntil(uint64_t deadline) {
   if (deadline > Clock) {
     MixAudio(deadline - Clock);
     Clock = deadline;
   }
-  return false;
 }
 
 void HostPumpEvents() {

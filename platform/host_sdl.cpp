@@ -187,11 +187,15 @@ bool HostWaitUntil(uint64_t deadline) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   }
+  HostSleepUntil(deadline);
+  return false;
+}
+
+void HostSleepUntil(uint64_t deadline) {
   const uint64_t wake = Start() + deadline;
   const timespec until{time_t(wake / 1000000000u), long(wake % 1000000000u)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
   }
-  return false;
 }
 
 void HostPumpEvents() {

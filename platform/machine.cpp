@@ -4,6 +4,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/host.h"
 
@@ -13,8 +14,7 @@ static uint64_t Retraces;       // frame starts passed
 static uint64_t WaitRetraceCalls;
 static bool Delivering;
 
-// After a stall of more than this many frames the schedule starts afresh
-// instead of racing to catch up.
+// A stall of more than this many frames is not caught up with.
 constexpr uint64_t StallFrames = 4;
 
 static uint64_t FrameStart(uint64_t frame) {
@@ -56,18 +56,32 @@ void MachineDeliver() {
   Delivering = false;
 }
 
+// Inside an interrupt handler no tick can be taken.
+static uint64_t NextTakeableTick() { return Delivering ? UINT64_MAX : PitNextTick(); }
+
 // Sleeps until 'deadline', raising the timer ticks that fall before it on
 // time; returns early when a host event arrives and 'wakeOnEvent' is set.
+// Inside an interrupt handler time passes but nothing else is taken.
 static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
+  if (Delivering) {
+    HostSleepUntil(deadline);
+    return;
+  }
   for (;;) {
     MachineDeliver();
     if (HostNow() >= deadline) return;
-    // Inside an interrupt handler no tick can be taken; sleep on the deadline alone.
-    const uint64_t wake = Delivering ? deadline : std::min(deadline, PitNextTick());
-    if (HostWaitUntil(wake) && wakeOnEvent) {
+    if (HostWaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) {
       MachineDeliver();
       return;
     }
+  }
+}
+
+// After a stall the schedule starts afresh at once.
+static void ResynchroniseAfterStall() {
+  if (HostNow() > FrameStart(NextFrame + StallFrames)) {
+    Epoch = HostNow();
+    NextFrame = 0;
   }
 }
 
@@ -79,22 +93,16 @@ static void PassFrameStart() {
 void MachineWaitRetrace() {
   ++WaitRetraceCalls;
   HostPresent();
-  if (HostNow() > FrameStart(NextFrame + StallFrames)) {
-    Epoch = HostNow();
-    NextFrame = 0;
-  }
+  ResynchroniseAfterStall();
   SleepUntil(FrameStart(NextFrame), false);
   PassFrameStart();
   MachineDeliver();
 }
 
 void MachineIdle() {
-  if (HostNow() > FrameStart(NextFrame + StallFrames)) {
-    Epoch = HostNow();
-    NextFrame = 0;
-  }
+  ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
-  SleepUntil(std::min(frame, PitNextTick()), true);
+  SleepUntil(std::min(frame, NextTakeableTick()), true);
   if (HostNow() >= frame) {
     PassFrameStart();
     HostPresent();

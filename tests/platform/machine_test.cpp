@@ -131,6 +131,18 @@ TEST_F(MachineTest, WaitingInsideAHandlerStillAdvances) {
     for (int i = 0; i < 10; ++i) VgaWaitRetrace();
   });
   HeadlessCloseWindow();
+  HeadlessType("x");  // waits behind the handler
   VgaWaitRetrace();
   EXPECT_EQ(HeadlessRetraces(), 11u);
+  EXPECT_EQ(BiosReadKey(), 'x');
+}
+
+TEST_F(MachineTest, KeyWaitInsideAHandlerSleepsToFrames) {
+  PitProgramChannel0(19886);
+  DosSetVector(0x23, [] {
+    for (int i = 0; i < 5; ++i) BiosKeyWaiting();
+  });
+  HeadlessCloseWindow();
+  VgaWaitRetrace();
+  EXPECT_GE(HeadlessRetraces(), 4u);
 }
