@@ -16,9 +16,10 @@ static uint64_t CallsAtLastEmptyTest = ~uint64_t(0);
 
 uint8_t KeyboardPort60() { return Port60; }
 
+// Ctrl, the shifts, Alt and the three locks type nothing.
 static bool IsModifier(uint8_t code) {
   switch (code) {
-    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x3A: case 0x45: case 0x46: case 0xE0: case 0xE1:
+    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x3A: case 0x45: case 0x46:
       return true;
     default:
       return false;
