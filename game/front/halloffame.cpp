@@ -1,3 +1,6 @@
+#include <cctype>
+#include <cstdint>
+
 #include "game/data/highscores.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
@@ -8,8 +11,6 @@
 #include "gfx/palette.h"
 #include "input/timer.h"
 #include "platform/bioskeys.h"
-
-#include <cctype>
 
 // Leading spaces, then a decimal number with an optional sign; 0 otherwise.
 int32_t ScoreOf(const std::string& entry) {
