@@ -1,0 +1,115 @@
+// Every data file missing, empty, cut in half or full of garbage: the game
+// still reaches the title screen, plays and quits with its exit text and
+// exit code 0, writing only the messages the failure calls for.
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "game/data/highscores.h"
+#include "tests/faults/game_run.h"
+
+namespace {
+
+enum class Damage { Missing, Empty, Truncated, Garbage };
+enum class Sound { Heard, Silent, Either };
+
+struct FileCase {
+  const char* Name;
+  std::vector<std::string> Files;
+  Damage How;
+  std::vector<std::string> Allowed;  // every message of the run is one of these
+  bool MessageRequired;
+  bool Plays;
+  Sound InPlay;
+  const char* Visits = "";  // title menu screens that show the file's contents
+};
+
+void DamageFile(const std::string& name, Damage how) {
+  std::vector<uint8_t> bytes = ReadFileBytes(name);
+  std::mt19937 random(unsigned(std::hash<std::string>()(name)));
+  switch (how) {
+    case Damage::Missing: std::filesystem::remove(name); return;
+    case Damage::Empty: bytes.clear(); break;
+    case Damage::Truncated: bytes.resize(bytes.size() / 2); break;
+    case Damage::Garbage: std::generate(bytes.begin(), bytes.end(), [&] { return uint8_t(random()); }); break;
+  }
+  WriteFileBytes(name, bytes);
+}
+
+const std::vector<std::string> Effects(EffectFileNames, EffectFileNames + 12);
+const std::string NoConfig = "Please run SETUP.EXE to configure.";
+const std::string NoCard = "Error Initializing the Sound System.";
+
+const FileCase Cases[] = {
+    // An empty level file, or one cut inside level 1, has no level: the game
+    // goes back to the title at once.
+    {"LevelFileEmpty", {"BRAMBO.DAT"}, Damage::Empty, {}, false, false, Sound::Either},
+    {"LevelFileTruncated", {"BRAMBO.DAT"}, Damage::Truncated, {}, false, true, Sound::Heard},
+    {"LevelFileGarbage", {"BRAMBO.DAT"}, Damage::Garbage, {}, false, true, Sound::Heard},
+    {"SettingsMissing", {"BRAMBO.INI"}, Damage::Missing, {}, false, true, Sound::Heard, "O"},
+    {"SettingsEmpty", {"BRAMBO.INI"}, Damage::Empty, {}, false, true, Sound::Heard, "O"},
+    {"SettingsTruncated", {"BRAMBO.INI"}, Damage::Truncated, {}, false, true, Sound::Heard, "O"},
+    {"SettingsGarbage", {"BRAMBO.INI"}, Damage::Garbage, {}, false, true, Sound::Heard, "O"},
+    {"HighScoresMissing", {"BRAMBO.HI"}, Damage::Missing, {}, false, true, Sound::Heard, "H"},
+    {"HighScoresEmpty", {"BRAMBO.HI"}, Damage::Empty, {}, false, true, Sound::Heard, "H"},
+    {"HighScoresTruncated", {"BRAMBO.HI"}, Damage::Truncated, {}, false, true, Sound::Heard, "H"},
+    {"HighScoresGarbage", {"BRAMBO.HI"}, Damage::Garbage, {}, false, true, Sound::Heard, "H"},
+    {"MusicMissing", {"BRAMBO.DSM"}, Damage::Missing, {"File not found."}, true, true, Sound::Heard},
+    {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"File damaged."}, true, true, Sound::Heard},
+    {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"File damaged."}, true, true, Sound::Heard},
+    {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"Invalid file format."}, true, true, Sound::Heard},
+    {"CardSettingsMissing", {"SOUND.CFG"}, Damage::Missing, {NoConfig}, true, true, Sound::Silent},
+    {"CardSettingsEmpty", {"SOUND.CFG"}, Damage::Empty, {NoConfig}, true, true, Sound::Silent},
+    {"CardSettingsTruncated", {"SOUND.CFG"}, Damage::Truncated, {NoConfig}, true, true, Sound::Silent},
+    {"CardSettingsGarbage", {"SOUND.CFG"}, Damage::Garbage, {NoCard}, false, true, Sound::Either},
+    {"EffectsMissing", Effects, Damage::Missing, {}, false, true, Sound::Silent},
+    {"EffectsEmpty", Effects, Damage::Empty, {}, false, true, Sound::Silent},
+    {"EffectsTruncated", Effects, Damage::Truncated, {}, false, true, Sound::Silent},
+    {"EffectsGarbage", Effects, Damage::Garbage, {}, false, true, Sound::Silent},
+};
+
+class DamagedFileTest : public GameFilesTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(DamagedFileTest, GamePlaysAndQuitsCleanly) {
+  const FileCase& c = GetParam();
+  for (const std::string& file : c.Files) DamageFile(file, c.How);
+  const GameRun run = RunWholeGame(c.Visits);
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
+  const std::vector<std::string> messages = run.Messages();
+  for (const std::string& line : messages)
+    EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), line), c.Allowed.end()) << run.Describe();
+  EXPECT_TRUE(!c.MessageRequired || !messages.empty()) << run.Describe();
+  EXPECT_EQ(run.PlayFrames > 50, c.Plays) << run.Describe();
+  EXPECT_TRUE(c.Plays || run.PlayFrames == 0) << run.Describe();
+  EXPECT_TRUE(!c.Plays || c.InPlay == Sound::Either || run.SoundInPlay == (c.InPlay == Sound::Heard)) << run.Describe();
+
+  // The quit wrote the settings whole; a missing hall of fame was made anew.
+  const std::string settings = ReadFileText("BRAMBO.INI");
+  EXPECT_EQ(settings.rfind("LEVEL=1\r\n", 0), 0u) << settings;
+  EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 12) << settings;
+  if (c.Files[0] != "BRAMBO.HI" || c.How == Damage::Missing) {
+    ReadHighScores();
+    EXPECT_EQ(HighScores[1], "pib@10000");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
+
+using MissingLevelFileTest = GameFilesTest;
+
+// The title screen needs no level; the first game does, and ends the
+// program with the two lines instead of the exit text.
+TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
+  std::filesystem::remove("BRAMBO.DAT");
+  const GameRun run = RunWholeGame();
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_EQ(run.Lines, (std::vector<std::string>{
+                           "Missing level data - fatal error! Sorry - not enough data to run the game.",
+                           "See accompanying text file on contacting us, and downloading QVX freeware.", ""}))
+      << run.Describe();
+  EXPECT_EQ(run.PlayFrames, 0);
+}
+
+}  // namespace

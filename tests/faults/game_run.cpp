@@ -1,0 +1,133 @@
+#include "tests/faults/game_run.h"
+
+#include <grp.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "game/play/falling.h"
+#include "game/startup.h"
+#include "input/keyboard.h"
+#include "platform/headless.h"
+
+const char* const EffectFileNames[12] = {"boing.wav", "shot.wav",   "banh.wav",  "Ooh.wav",
+                                         "squish.wav", "caught.wav", "bonus.wav", "life.wav",
+                                         "rasp.wav",  "ready.wav",  "gover.wav", "gladness.wav"};
+
+void GameFilesTest::SetUp() {
+  HeadlessTest::SetUp();
+  for (const auto& entry : std::filesystem::directory_iterator(PlayDir()))
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
+}
+
+static const std::string ExitTextFirstLine = std::string(26, ' ') + "---- SHOOTING QUIBBERY ----";
+
+bool GameRun::ExitedWith0() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+
+bool GameRun::EndsWithExitText() const {
+  return Lines.size() >= 12 && Lines[Lines.size() - 12] == ExitTextFirstLine;
+}
+
+std::vector<std::string> GameRun::Messages() const {
+  return std::vector<std::string>(Lines.begin(), Lines.end() - (EndsWithExitText() ? 12 : 0));
+}
+
+std::string GameRun::Describe() const {
+  std::ostringstream text;
+  if (WIFEXITED(Status)) text << "exit code " << WEXITSTATUS(Status);
+  if (WIFSIGNALED(Status)) text << "killed by signal " << WTERMSIG(Status);
+  text << ", " << PlayFrames << " frames of play" << (SoundInPlay ? " with sound" : " in silence") << ", output:\n";
+  for (const std::string& line : Lines) text << "  |" << line << "\n";
+  return text.str();
+}
+
+// Nobody's user and group: permissions then bind the child as they bind a
+// player, even when the tests run as root.
+static bool DropRoot() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+// Keys go in with long gaps: every screen empties the key buffer before it
+// waits, so a key that arrives during a fade would be lost.
+struct Probe {
+  long PlayFrames;
+  size_t AudioAtPlay;  // captured samples when play began
+  bool SoundInPlay;
+};
+
+static void ScheduleScript(const std::string& visits, Probe* probe) {
+  constexpr uint64_t Gap = 150;
+  uint64_t t = Gap;
+  for (char screen : visits) {
+    HeadlessAt(t, [screen] { HeadlessType(std::string(1, screen)); });
+    HeadlessAt(t + Gap, [] { HeadlessType("X"); });
+    t += 2 * Gap;
+  }
+  HeadlessAt(t, [] { HeadlessType("P"); });
+  // Once P is in, the banana sweeps the field and the left button launches
+  // the quib; the frame phase steps only while a level is played.
+  const uint64_t playFrom = t;
+  HeadlessEveryFrame([playFrom, probe, phase = FramePhase]() mutable {
+    const uint64_t r = HeadlessRetraces();
+    if (r < playFrom) return;
+    HeadlessMouseTo(int(120 + r * 9 % 440), 100);
+    HeadlessButton(0, r % 40 < 3);
+    if (FramePhase == phase) return;
+    phase = FramePhase;
+    if (probe->PlayFrames++ == 0) probe->AudioAtPlay = HeadlessAudio().size();
+  });
+  // Escape, held down with the keyboard repeating, ends the game at its
+  // next frame of play and then quits on the title screen.
+  const uint64_t end = t + 700;
+  HeadlessAt(end, [probe] {
+    const auto& audio = HeadlessAudio();
+    for (size_t i = probe->AudioAtPlay; i < audio.size() && probe->PlayFrames > 0; ++i)
+      probe->SoundInPlay = probe->SoundInPlay || audio[i] != 0;
+  });
+  for (uint64_t r = end; r < end + 1500; r += 50) HeadlessAt(r, [] { HeadlessKeyDown(ScanEscape, 27); });
+  HeadlessSetRetraceLimit(2000);
+}
+
+GameRun RunWholeGame(const std::string& visits, bool unprivileged) {
+  GameRun run;
+  std::FILE* out = std::tmpfile();
+  Probe* probe = static_cast<Probe*>(
+      mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (out == nullptr || probe == MAP_FAILED) {
+    ADD_FAILURE() << "no room for the child's output";
+    return run;
+  }
+  *probe = Probe{};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(out), 1);
+    alarm(120);  // a last resort: the retrace limit stops a stuck game first
+    if (unprivileged && !DropRoot()) _exit(77);
+    ScheduleScript(visits, probe);
+    GameMain();
+    _exit(99);  // never reached: the game ends through DosExit
+  }
+  waitpid(child, &run.Status, 0);
+  run.PlayFrames = probe->PlayFrames;
+  run.SoundInPlay = probe->SoundInPlay;
+  munmap(probe, sizeof(Probe));
+  std::rewind(out);
+  std::string line;
+  for (int c; (c = std::fgetc(out)) != EOF;) {
+    if (c != '\n') {
+      line += char(c);
+    } else {
+      run.Lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) run.Lines.push_back(line);
+  std::fclose(out);
+  return run;
+}
