@@ -52,6 +52,17 @@ static bool DropRoot() {
   return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
 }
 
+bool UnprivilegedCreateRefused() {
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool created = DropRoot() && std::fopen("created-by-nobody", "wb") != nullptr;
+    _exit(created ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Keys go in with long gaps: every screen empties the key buffer before it
 // waits, so a key that arrives during a fade would be lost.
 struct Probe {

@@ -26,6 +26,10 @@ struct GameRun {
 // file permissions hold for it.
 GameRun RunWholeGame(const std::string& visits = "", bool unprivileged = false);
 
+// Whether a child that has given up root is refused a new file in the
+// working directory (it is not when root cannot give up its rights).
+bool UnprivilegedCreateRefused();
+
 // A working directory holding the play directory's data files.
 class GameFilesTest : public HeadlessTest {
  protected:

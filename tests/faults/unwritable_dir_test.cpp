@@ -1,0 +1,52 @@
+// A working directory that cannot be written, as on a read-only disk: the
+// game can neither create its files nor rewrite them, and runs and quits
+// as ever, silently.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/faults/game_run.h"
+
+namespace fs = std::filesystem;
+
+class UnwritableDirectoryTest : public GameFilesTest {
+ protected:
+  // Everything read-only. The game runs without root, so that this holds
+  // for it; false when it would not.
+  bool MakeReadOnly() {
+    for (const auto& entry : fs::directory_iterator(WorkDir)) chmod(entry.path().c_str(), 0444);
+    chmod(WorkDir.c_str(), 0555);
+    return UnprivilegedCreateRefused();
+  }
+  void TearDown() override {
+    chmod(WorkDir.c_str(), 0700);
+    GameFilesTest::TearDown();
+  }
+};
+
+const char* const StaysWritable =
+    "the working directory stays writable: running as root without the right to become another user";
+
+TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
+  fs::remove("BRAMBO.INI");
+  fs::remove("BRAMBO.HI");
+  if (!MakeReadOnly()) GTEST_SKIP() << StaysWritable;
+  const GameRun run = RunWholeGame("HO", true);
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
+  EXPECT_TRUE(run.Messages().empty()) << run.Describe();
+  EXPECT_GT(run.PlayFrames, 50) << run.Describe();
+  EXPECT_FALSE(fs::exists("BRAMBO.INI"));
+  EXPECT_FALSE(fs::exists("BRAMBO.HI"));
+}
+
+TEST_F(UnwritableDirectoryTest, SettingsCannotBeRewrittenAtTheQuit) {
+  WriteFileText("BRAMBO.INI", "LEVEL=7\r\nPLAYERS=1\r\n");
+  if (!MakeReadOnly()) GTEST_SKIP() << StaysWritable;
+  const GameRun run = RunWholeGame("HO", true);
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
+  EXPECT_TRUE(run.Messages().empty()) << run.Describe();
+  EXPECT_GT(run.PlayFrames, 50) << run.Describe();
+  EXPECT_EQ(ReadFileText("BRAMBO.INI"), "LEVEL=7\r\nPLAYERS=1\r\n");
+}
