@@ -1,0 +1,69 @@
+"""Without a display both programs say so in one line and end with exit
+code 0; without an audio device the game plays silently and quits as
+ever."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from harness import Run, check
+
+game, leveledit, play_dir = (os.path.abspath(a) for a in sys.argv[1:4])
+# The X and SDL libraries keep memory to the end (as in the harness).
+asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+
+work = tempfile.mkdtemp(prefix="brambo-nodisplay-")
+try:
+    for name in os.listdir(play_dir):
+        shutil.copy(os.path.join(play_dir, name), work)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["ASAN_OPTIONS"] = asan
+    for program in (game, leveledit):
+        try:
+            done = subprocess.run([program], cwd=work, env=env, capture_output=True, text=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            check(False, "%s without a display did not end within 20 s" % program)
+        lines = done.stdout.splitlines()
+        check(done.returncode == 0, "%s without a display: exit code %d\n%s%s"
+              % (program, done.returncode, done.stdout, done.stderr))
+        check(len(lines) == 1 and "display" in lines[0], "%s without a display wrote:\n%s" % (program, done.stdout))
+        print("%s: %s" % (os.path.basename(program), lines[0]))
+finally:
+    shutil.rmtree(work, ignore_errors=True)
+
+def pixel(run, name):
+    """The colour near the top left of the picture, where the status panel is blue in play."""
+    shot = os.path.join(run.dir, name)
+    run.screenshot(shot)
+    raw = subprocess.run(["convert", shot, "-crop", "1x1+175+170", "-depth", "8", "rgb:-"],
+                         capture_output=True, check=True).stdout
+    return tuple(raw)
+
+
+# No audio device at all: SDL is asked for a driver that does not exist.
+with Run("/usr/bin/env", play_dir, args=["SDL_AUDIODRIVER=none-at-all", game]) as run:
+    run.wait_for_window()
+    run.sleep(1.5)
+    title = pixel(run, "title.png")
+    run.key("p")
+    run.sleep(5)  # the level's introduction
+    for step in range(40):
+        run.mouse_to(80 + step * 6, 100)
+        if step % 10 == 0:
+            run.click(1)
+        run.sleep(0.05)
+    red, green, blue = pixel(run, "play.png")
+    check(blue > 100 and red < 50 and green < 50 and (red, green, blue) != title,
+          "no status panel at the left: the game is not being played")
+    run.key("Escape")
+    run.sleep(2.5)
+    run.key("Escape")
+    code = run.wait_exit(timeout=30)
+    check(code == 0, "exit code %r without an audio device:\n%s%s" % (code, run.stdout, run.stderr))
+    text = run.stdout.split("\n")
+    check(len(text) >= 13 and text[-13] == " " * 26 + "---- SHOOTING QUIBBERY ----",
+          "no exit text without an audio device:\n" + run.stdout)
+print("ok")
