@@ -5,6 +5,7 @@ the save finish and must leave the new one."""
 import os
 import random
 import signal
+import subprocess
 import sys
 import time
 
@@ -30,7 +31,7 @@ new = bytes(new)
 
 rng = random.Random(4711)
 # The save follows S within a frame or two: the kills fall before, in and after it.
-delays = [0.0] + [rng.uniform(0.0, 0.02) for _ in range(4)] + [1.5]
+delays = [rng.uniform(0.0, 0.04) for _ in range(6)] + [1.5]
 seen = []
 for delay in delays:
     with Run(leveledit, play_dir, files=["BRAMBO.DAT"]) as edit:
@@ -39,7 +40,8 @@ for delay in delays:
         edit.sleep(0.2)
         edit.click(1)
         edit.sleep(0.3)
-        edit.key("s", delay=0)
+        # S goes out without waiting for xdotool, so that the kill can race it.
+        subprocess.Popen(["xdotool", "key", "s"], env=dict(os.environ, DISPLAY=edit.display))
         time.sleep(delay)
         edit.process.send_signal(signal.SIGKILL)
         edit.process.wait()
