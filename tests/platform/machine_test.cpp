@@ -61,14 +61,16 @@ TEST_F(MachineTest, AudioIsMixedAsVirtualTimePasses) {
   Ramp.clear();
   ASSERT_TRUE(AudioOpen(44100, MixRamp));
   EXPECT_EQ(HeadlessAudioRate(), 44100);
-  for (int i = 0; i < 70086; ++i) VgaWaitRetrace();  // exactly 1000 s
+  // 701 frames are 10.0020 s: 441,088.09 frames of audio. Rounding each
+  // frame's share of 629.23 would lose or gain over a hundred.
+  for (int i = 0; i < 701; ++i) VgaWaitRetrace();
   const std::vector<int16_t>& audio = HeadlessAudio();
-  ASSERT_EQ(audio.size(), 2u * 44100 * 1000);
+  ASSERT_EQ(audio.size(), 2u * 441088);
   EXPECT_EQ(audio[2 * 1234], int16_t(1234));
   EXPECT_EQ(audio[2 * 1234 + 1], -1);
   AudioClose();
   VgaWaitRetrace();
-  EXPECT_EQ(audio.size(), 2u * 44100 * 1000);
+  EXPECT_EQ(audio.size(), 2u * 441088);
 }
 
 TEST_F(MachineTest, TimeOfDayFollowsTheVirtualClock) {
