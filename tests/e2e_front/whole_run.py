@@ -57,6 +57,18 @@ def is_hall_of_fame(p):  # "HALL OF" from x 65 at y 0
     return sides_black(p) and p.lit(65, 0, 90, 15, yellow) > 10
 
 
+def in_play(p):  # the status panel at full brightness
+    return max(max(p.at(x, y)) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200
+
+
+def wait_until(run, test, name, timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        if test(Picture(run, name)):
+            return True
+    return False
+
+
 def hold(run, key):
     """A key held for a few frames: the play keys are read as held flags."""
     run._xdotool("keydown", key)
@@ -95,15 +107,15 @@ with Run(program, play_dir, files=files) as run:
     # which loses the quib soon enough.
     run.mouse_to(160, 100)
     run.type("p")
-    run.sleep(5.0)  # the closing animation, the password screen, the fade-in
     for level in range(12):
+        check(wait_until(run, in_play, "level%02d" % (level + 1), 20), "level %d did not start" % (level + 1))
         for gadget in ("F4", "F2", "F1"):
             hold(run, gadget)
         run.click(1)
         run.sleep(0.2)
         run.click(1)
-        Picture(run, "level%02d" % (level + 1))
-        run.sleep(8.5)
+        check(wait_until(run, lambda p: not in_play(p), "done%02d" % (level + 1), 10),
+              "level %d did not end" % (level + 1))
     prompt_seen = hall_seen = False
     end = time.time() + 150
     sweep = 0
