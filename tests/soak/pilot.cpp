@@ -1,0 +1,243 @@
+#include "tests/soak/pilot.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/data/passwords.h"
+#include "game/data/players.h"
+#include "game/data/settings.h"
+#include "game/play/banana.h"
+#include "game/play/falling.h"
+#include "game/play/gadgets.h"
+#include "game/play/play.h"
+#include "game/play/quib.h"
+#include "gfx/fonts.h"
+#include "input/keyboard.h"
+#include "platform/headless.h"
+#include "platform/mousedrv.h"
+#include "platform/vga.h"
+#include "tests/soak/invariants.h"
+
+enum Kind : uint8_t { Stretcher = 1, Laser = 2, Bomb = 4, Fizz = 6, RadioBanana = 7, RadioQuib = 8 };
+
+Autopilot::Autopilot(const PilotStyle& style) : Style(style), State(style.Seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+// splitmix64: small, seeded, the same sequence everywhere.
+uint32_t Autopilot::Next(uint32_t n) {
+  uint64_t z = (State += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return n == 0 ? 0 : uint32_t(z % n);
+}
+
+void Autopilot::Frame(bool playFrame) {
+  const int player = CurrentPlayer();
+  if (playFrame && player != 0) ++Done.PlayFrames;
+  if (playFrame && player != 0 && !LifeLost && !LevelComplete) {
+    if (player != LevelPlayer || LevelNumber < 0) NewLevel(player);
+    PlayFrame(player);
+    return;
+  }
+  // The level is over (the next play frame belongs to a new level, or a
+  // new turn of this one), or play is not running: let go of everything
+  // held, so that no key ends a pause early.
+  if (playFrame && LevelNumber >= 0) {
+    Done.LivesLost += LifeLost;
+    Done.Completed += LevelComplete;
+    LevelNumber = -1;
+  }
+  if (LeftDown) HeadlessButton(0, LeftDown = false);
+  if (RightDown) HeadlessButton(1, RightDown = false);
+  LeftHeld = RightFrames = 0;
+  if (ArrowHeld) Key(ArrowHeld, false);
+  if (FunctionHeld) Key(FunctionHeld, false);
+  bool allOut = true;
+  for (int p = 1; p <= PlayerCount; ++p) allOut = allOut && PlayerLives[p] == 255;
+  if (allOut) TypeName();
+}
+
+void Autopilot::NewLevel(int player) {
+  LevelPlayer = player;
+  LevelNumber = PlayerLevel[player];
+  Done.HighestLevel = std::max(Done.HighestLevel, LevelNumber);
+  ++Done.Levels;
+  LevelFrames = 0;
+  NukeThisLevel = CheatMode && Done.PlayFrames <= Style.GiveUpAfter && Chance(Style.NukePercent);
+  RestFrames = 5 + int(Next(40));
+  RestTarget = 60 + int(Next(219));
+  WantedSlot = 0;
+}
+
+void Autopilot::PlayFrame(int player) {
+  ++LevelFrames;
+  if (Done.PlayFrames > Style.QuitAfter) {
+    if (!Done.Quit) HeadlessKeyDown(ScanEscape, 27);
+    Done.Quit = true;
+    return;
+  }
+  const bool givenUp = Done.PlayFrames > Style.GiveUpAfter;
+  int target;
+  int framesToLand = 0;
+  if (QuibOnBanana) {
+    target = RestTarget;
+    if (RestFrames > 0) {
+      --RestFrames;
+    } else if (LeftHeld == 0 && !LeftDown) {
+      LeftHeld = 2 + int(Next(3));
+      RestFrames = 5 + int(Next(60));
+      RestTarget = 60 + int(Next(219));
+      AimOffset = 6 + int(Next(26));
+      ++Done.Launches;
+    }
+  } else {
+    const int land = LandingTarget(framesToLand);
+    // Giving up: keep the banana well away from where the quib comes down.
+    if (givenUp) target = land > 170 ? 60 : 279;
+    else target = FetchTarget(land, framesToLand);
+  }
+  Steer(target);
+  if (!givenUp) Buttons(player);
+  if (LeftHeld > 0) --LeftHeld;
+  const bool left = LeftHeld > 0;
+  if (left != LeftDown) HeadlessButton(0, LeftDown = left);
+  if (RightFrames > 0) --RightFrames;
+  else if (Next(1000) < 3) RightFrames = 20 + int(Next(300));
+  if ((RightFrames > 0) != RightDown) HeadlessButton(1, RightDown = RightFrames > 0);
+  Keys(player);
+}
+
+// The banana x that meets the quib where it will come down, at AimOffset
+// along the banana; berries are left out of the forecast.
+int Autopilot::LandingTarget(int& framesToLand) {
+  double x = QuibX, y = QuibY, vx = QuibVX, vy = QuibVY;
+  int n = 0;
+  while (n < 600 && !(y >= 171 && vy > 0)) {
+    ++n;
+    x += vx;
+    y += vy;
+    if (Trunc(x) < 63 && vx < 0) vx = -vx;
+    if (x > 307 && vx > 0) vx = -vx;
+    if (Trunc(y) < 4 && vy < 0) vy = -vy;
+  }
+  framesToLand = n;
+  x = std::clamp(x, 62.0, 311.0);
+  return Trunc(x + 2.5) - AimOffset * (BananaStretched ? 2 : 1);
+}
+
+// A falling object that can be caught and still leave time to get back
+// under the quib; the soonest one, gadgets before berries.
+int Autopilot::FetchTarget(int land, int framesToLand) {
+  int best = land, bestDue = 1 << 30;
+  for (int i = 1; i <= FallingCount; ++i) {
+    const FallingObject& o = FallingObjects[i];
+    if (o.X == 0) continue;
+    const int due = 170 - o.Y;
+    const int want = o.X - (BananaStretched ? 35 : 14);
+    const bool inTime = std::abs(want - BananaX) / 8 + 1 <= due;
+    const bool backInTime = due + std::abs(land - want) / 8 + 4 <= framesToLand;
+    const int rank = due - (o.Kind <= 8 ? 1000 : 0);
+    if (inTime && backInTime && rank < bestDue) {
+      best = want;
+      bestDue = rank;
+    }
+  }
+  return best;
+}
+
+// Relative motion from where the driver's pointer is now to the place
+// whose banana x is 'target', mirrored steering included.
+void Autopilot::Steer(int target) {
+  target = std::clamp(target, 60, BananaStretched ? 236 : 278);
+  int mouseX;
+  if (!ControlsMirrored) mouseX = 2 * target + (BananaStretched ? 0 : 1);
+  else mouseX = (BananaStretched ? 593 : 678) - 2 * target;
+  if (Next(10) == 0) mouseX += int(Next(7)) - 3;  // an unsteady hand
+  int16_t x, y;
+  uint16_t buttons;
+  MouseDriverRead(x, y, buttons);
+  if (mouseX != x) HeadlessMouseMove(mouseX - x, 0);
+}
+
+// The selected gadget is used when it helps.
+void Autopilot::Buttons(int player) {
+  if (LeftHeld > 0) return;
+  const uint8_t kind = GadgetSlots[player][SelectedSlot];
+  if (kind == Bomb && (NukeThisLevel || LevelFrames > 8000 || Next(3000) == 0)) {
+    LeftHeld = 3;
+    ++Done.Nuked;
+  }
+  if (QuibOnBanana) return;
+  if (kind == Laser && !LaserActive && Chance(10)) LeftHeld = 2;
+  if (kind == Fizz && FizzReady[player] && Chance(2)) LeftHeld = 2;
+  if ((kind == RadioBanana || kind == RadioQuib) && QuibVY > 0 && QuibY < 120 && Chance(2))
+    LeftHeld = 2 + int(Next(3));
+}
+
+void Autopilot::Key(uint8_t scanCode, bool down) {
+  if (down) HeadlessKeyDown(scanCode, 0);
+  else HeadlessKeyUp(scanCode);
+  uint8_t& held = scanCode >= ScanF1 && scanCode <= ScanF10 ? FunctionHeld : ArrowHeld;
+  held = down ? scanCode : 0;
+  if (!down) ArrowFrames = 0;
+}
+
+void Autopilot::Keys(int player) {
+  // Function keys for one frame: the bomb for a level to skip, now and
+  // then another gadget.
+  if (FunctionHeld) {
+    Key(FunctionHeld, false);
+  } else if (NukeThisLevel && !GadgetTaken[player][Bomb]) {
+    Key(ScanF1 + Bomb - 1, true);
+  } else if (CheatMode && Style.CheatGadgets && Next(1000) < 2) {
+    Key(uint8_t(ScanF1 + Next(8)), true);
+  }
+
+  if (NukeThisLevel) {
+    for (int s = 1; s <= GadgetCount; ++s)
+      if (GadgetSlots[player][s] == Bomb) WantedSlot = s;
+  } else if (Next(1000) < 3) {
+    WantedSlot = int(Next(GadgetCount + 1));
+  }
+  WantedSlot = std::min<int>(WantedSlot, GadgetCount);
+
+  // One arrow at a time: the selection first, else a bend now and then.
+  uint8_t want = 0;
+  if (WantedSlot > SelectedSlot) want = ScanRight;
+  else if (WantedSlot < SelectedSlot) want = ScanLeft;
+  else if (ArrowHeld == ScanUp || ArrowHeld == ScanDown) want = --ArrowFrames > 0 ? ArrowHeld : 0;
+  else if (Next(1000) < 5) {
+    want = Next(2) ? ScanUp : ScanDown;
+    ArrowFrames = 3 + int(Next(13));
+  }
+  if (want != ArrowHeld) {
+    const int frames = ArrowFrames;
+    if (ArrowHeld) Key(ArrowHeld, false);
+    if (want) Key(want, true);
+    ArrowFrames = frames;
+  }
+}
+
+static bool ScreenShowsText(int16_t x, uint8_t y, const char* text, uint8_t colour) {
+  std::vector<uint8_t> before(VgaMemory(), VgaMemory() + ScreenWidth * ScreenHeight);
+  DrawText(x, y, text, colour);
+  const bool same = std::memcmp(before.data(), VgaMemory(), before.size()) == 0;
+  std::memcpy(VgaMemory(), before.data(), before.size());
+  return same;
+}
+
+// One character every few retraces, so each reaches the field's key wait.
+void Autopilot::TypeName() {
+  if (TypeGap > 0) {
+    --TypeGap;
+    return;
+  }
+  if (!ScreenShowsText(21, 30, "ENTER YOUR", 68)) return;
+  const char c = NameTyped < Style.Name.size() ? Style.Name[NameTyped] : '\r';
+  HeadlessType(std::string(1, c));
+  ++Done.KeysTyped;
+  NameTyped = c == '\r' ? 0 : NameTyped + 1;
+  TypeGap = 2;
+}

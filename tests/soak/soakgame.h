@@ -1,0 +1,29 @@
+// One whole game on the headless PC, played by the autopilot with the
+// invariants checked after every retrace. The working directory must hold
+// BRAMBO.DAT; BRAMBO.HI is read when present and written by the game.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/soak/pilot.h"
+
+struct SoakGame {
+  uint8_t Players = 1;
+  uint8_t Speed = 1;
+  uint8_t StartLevel = 1;
+  bool Named = false;  // named players are not asked at the hall of fame
+  PilotStyle Style;
+};
+
+struct SoakResult {
+  PilotCounts Counts;
+  uint64_t Retraces = 0;
+  uint64_t FaultCount = 0;
+  std::vector<std::string> Faults;  // the first few
+};
+
+SoakResult PlaySoakGame(const SoakGame& game);
+// Readable lines for reports: the game's settings, what was played.
+std::string Describe(const SoakGame& game);
+std::string Summary(const SoakResult& result);
