@@ -62,6 +62,8 @@ void Autopilot::Frame(bool playFrame) {
 void Autopilot::NewLevel(int player) {
   LevelPlayer = player;
   LevelNumber = PlayerLevel[player];
+  if (LastLevelOf[player] >= 80 && LevelNumber < 80) Done.WentPast80 = true;
+  LastLevelOf[player] = LevelNumber;
   Done.HighestLevel = std::max(Done.HighestLevel, LevelNumber);
   ++Done.Levels;
   LevelFrames = 0;

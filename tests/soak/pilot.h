@@ -30,6 +30,7 @@ struct PilotCounts {
   uint64_t Launches = 0;
   uint64_t KeysTyped = 0;
   bool Quit = false;
+  bool WentPast80 = false;  // a player came back to level 1 from level 80
   int HighestLevel = 0;
 };
 
@@ -57,6 +58,7 @@ class Autopilot {
   PilotCounts Done;
   uint64_t State;
   int LevelPlayer = 0, LevelNumber = -1;
+  int LastLevelOf[9] = {};
   uint64_t LevelFrames = 0;
   bool NukeThisLevel = false;
   int AimOffset = 16;     // where along the banana the quib should land

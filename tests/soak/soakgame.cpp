@@ -85,5 +85,5 @@ std::string Summary(const SoakResult& r) {
   return std::to_string(c.PlayFrames) + " play frames of " + std::to_string(r.Retraces) + ", " +
          std::to_string(c.Levels) + " levels started, " + std::to_string(c.Completed) + " completed (" +
          std::to_string(c.Nuked) + " by the bomb), " + std::to_string(c.LivesLost) + " lives lost, highest level " +
-         std::to_string(c.HighestLevel) + (c.Quit ? ", quit" : "") + ", " + std::to_string(r.FaultCount) + " faults";
+         std::to_string(c.HighestLevel) + (c.WentPast80 ? " and on past 80" : "") + (c.Quit ? ", quit" : "") + ", " + std::to_string(r.FaultCount) + " faults";
 }
