@@ -23,12 +23,12 @@ void ReadLevel(uint8_t level, Grid& grid) {
   // A file that is there but cannot be opened or read is as good as missing.
   if (file == nullptr) MissingLevelData();
   uint8_t record[LevelRecordSize];
-  bool read = level > 0;
-  for (int n = 1; n <= level && read; ++n)
-    read = std::fread(record, 1, LevelRecordSize, file) == size_t(LevelRecordSize);
+  bool found = level > 0;
+  for (int n = 1; n <= level && found; ++n)
+    found = std::fread(record, 1, LevelRecordSize, file) == size_t(LevelRecordSize);
   if (std::ferror(file) != 0) MissingLevelData();
   // Past the end of a short file there is no level: an empty grid.
-  if (!read) std::memset(record, 0, sizeof record);
+  if (!found) std::memset(record, 0, sizeof record);
   DecodeLevelCells(record + 1, grid);
   std::fclose(file);
 }
