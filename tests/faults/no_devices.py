@@ -52,18 +52,26 @@ with Run("/usr/bin/env", play_dir, args=["SDL_AUDIODRIVER=none-at-all", game]) a
     run.sleep(5)  # the level's introduction
     for step in range(40):
         run.mouse_to(80 + step * 6, 100)
-        if step % 10 == 0:
-            run.click(1)
+        if step == 0:
+            run.click(1)  # one launch: after a lost life the quib waits on the banana
         run.sleep(0.05)
     red, green, blue = pixel(run, "play.png")
     check(blue > 100 and red < 50 and green < 50 and (red, green, blue) != title,
           "no status panel at the left: the game is not being played")
-    run.key("Escape")
+    # Held, Escape ends the game at its next frame of play, whichever screen
+    # of the turn is up; then Escape quits on the title screen.
+    run._xdotool("keydown", "Escape")
     run.sleep(2.5)
-    run.key("Escape")
+    run._xdotool("keyup", "Escape")
+    for _ in range(3):
+        run.sleep(2)
+        if run.process.poll() is not None:
+            break
+        run.key("Escape")
     code = run.wait_exit(timeout=30)
     check(code == 0, "exit code %r without an audio device:\n%s%s" % (code, run.stdout, run.stderr))
     text = run.stdout.split("\n")
     check(len(text) >= 13 and text[-13] == " " * 26 + "---- SHOOTING QUIBBERY ----",
           "no exit text without an audio device:\n" + run.stdout)
+    print("without an audio device the game wrote: %r" % text[:-13])
 print("ok")
