@@ -3,14 +3,12 @@
 // exit code 0, writing only the messages the failure calls for.
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include "game/data/highscores.h"
-#include "tests/faults/game_run.h"
+#include "tests/faults/program_run.h"
 
 namespace {
 
-enum class Damage { Missing, Empty, Truncated, Garbage };
 enum class Sound { Heard, Silent, Either };
 
 struct FileCase {
@@ -23,18 +21,6 @@ struct FileCase {
   Sound InPlay;
   const char* Visits = "";  // title menu screens that show the file's contents
 };
-
-void DamageFile(const std::string& name, Damage how) {
-  std::vector<uint8_t> bytes = ReadFileBytes(name);
-  std::mt19937 random(unsigned(std::hash<std::string>()(name)));
-  switch (how) {
-    case Damage::Missing: std::filesystem::remove(name); return;
-    case Damage::Empty: bytes.clear(); break;
-    case Damage::Truncated: bytes.resize(bytes.size() / 2); break;
-    case Damage::Garbage: std::generate(bytes.begin(), bytes.end(), [&] { return uint8_t(random()); }); break;
-  }
-  WriteFileBytes(name, bytes);
-}
 
 const std::vector<std::string> Effects(EffectFileNames, EffectFileNames + 12);
 const std::string NoConfig = "Please run SETUP.EXE to configure.";
@@ -73,7 +59,7 @@ class DamagedFileTest : public GameFilesTest, public ::testing::WithParamInterfa
 TEST_P(DamagedFileTest, GamePlaysAndQuitsCleanly) {
   const FileCase& c = GetParam();
   for (const std::string& file : c.Files) DamageFile(file, c.How);
-  const GameRun run = RunWholeGame(c.Visits);
+  const ProgramRun run = RunWholeGame(c.Visits);
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
   const std::vector<std::string> messages = run.Messages();
@@ -103,7 +89,7 @@ using MissingLevelFileTest = GameFilesTest;
 // program with the two lines instead of the exit text.
 TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
   std::filesystem::remove("BRAMBO.DAT");
-  const GameRun run = RunWholeGame();
+  const ProgramRun run = RunWholeGame();
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_EQ(run.Lines, (std::vector<std::string>{
                            "Missing level data - fatal error! Sorry - not enough data to run the game.",

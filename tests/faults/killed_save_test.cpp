@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "leveledit/editor.h"
-#include "tests/faults/game_run.h"
+#include "tests/faults/program_run.h"
 
 using KilledSaveTest = GameFilesTest;
 

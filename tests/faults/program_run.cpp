@@ -1,12 +1,14 @@
-#include "tests/faults/game_run.h"
+#include "tests/faults/program_run.h"
 
 #include <grp.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "game/play/falling.h"
@@ -24,19 +26,31 @@ void GameFilesTest::SetUp() {
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
 }
 
+void DamageFile(const std::string& name, Damage how) {
+  std::vector<uint8_t> bytes = ReadFileBytes(name);
+  std::mt19937 random(unsigned(std::hash<std::string>()(name)));
+  switch (how) {
+    case Damage::Missing: std::filesystem::remove(name); return;
+    case Damage::Empty: bytes.clear(); break;
+    case Damage::Truncated: bytes.resize(bytes.size() / 2); break;
+    case Damage::Garbage: std::generate(bytes.begin(), bytes.end(), [&] { return uint8_t(random()); }); break;
+  }
+  WriteFileBytes(name, bytes);
+}
+
 static const std::string ExitTextFirstLine = std::string(26, ' ') + "---- SHOOTING QUIBBERY ----";
 
-bool GameRun::ExitedWith0() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+bool ProgramRun::ExitedWith0() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
 
-bool GameRun::EndsWithExitText() const {
+bool ProgramRun::EndsWithExitText() const {
   return Lines.size() >= 12 && Lines[Lines.size() - 12] == ExitTextFirstLine;
 }
 
-std::vector<std::string> GameRun::Messages() const {
+std::vector<std::string> ProgramRun::Messages() const {
   return std::vector<std::string>(Lines.begin(), Lines.end() - (EndsWithExitText() ? 12 : 0));
 }
 
-std::string GameRun::Describe() const {
+std::string ProgramRun::Describe() const {
   std::ostringstream text;
   if (WIFEXITED(Status)) text << "exit code " << WEXITSTATUS(Status);
   if (WIFSIGNALED(Status)) text << "killed by signal " << WTERMSIG(Status);
@@ -104,30 +118,23 @@ static void ScheduleScript(const std::string& visits, Probe* probe) {
   HeadlessSetRetraceLimit(2000);
 }
 
-GameRun RunWholeGame(const std::string& visits, bool unprivileged) {
-  GameRun run;
+ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged) {
+  ProgramRun run;
   std::FILE* out = std::tmpfile();
-  Probe* probe = static_cast<Probe*>(
-      mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  if (out == nullptr || probe == MAP_FAILED) {
+  if (out == nullptr) {
     ADD_FAILURE() << "no room for the child's output";
     return run;
   }
-  *probe = Probe{};
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     dup2(fileno(out), 1);
-    alarm(120);  // a last resort: the retrace limit stops a stuck game first
+    alarm(120);  // a last resort: the retrace limit stops a stuck program first
     if (unprivileged && !DropRoot()) _exit(77);
-    ScheduleScript(visits, probe);
-    GameMain();
-    _exit(99);  // never reached: the game ends through DosExit
+    program();
+    _exit(99);  // never reached: the programs end through DosExit
   }
   waitpid(child, &run.Status, 0);
-  run.PlayFrames = probe->PlayFrames;
-  run.SoundInPlay = probe->SoundInPlay;
-  munmap(probe, sizeof(Probe));
   std::rewind(out);
   std::string line;
   for (int c; (c = std::fgetc(out)) != EOF;) {
@@ -140,5 +147,26 @@ GameRun RunWholeGame(const std::string& visits, bool unprivileged) {
   }
   if (!line.empty()) run.Lines.push_back(line);
   std::fclose(out);
+  return run;
+}
+
+ProgramRun RunWholeGame(const std::string& visits, bool unprivileged) {
+  // The child reports what it saw through memory both processes share.
+  Probe* probe = static_cast<Probe*>(
+      mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (probe == MAP_FAILED) {
+    ADD_FAILURE() << "no shared memory for the child";
+    return ProgramRun{};
+  }
+  *probe = Probe{};
+  ProgramRun run = RunInChild(
+      [&] {
+        ScheduleScript(visits, probe);
+        GameMain();
+      },
+      unprivileged);
+  run.PlayFrames = probe->PlayFrames;
+  run.SoundInPlay = probe->SoundInPlay;
+  munmap(probe, sizeof(Probe));
   return run;
 }

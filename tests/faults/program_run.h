@@ -1,0 +1,50 @@
+// The programs as programs on the headless PC: a forked child runs the
+// game or the editor in the working directory while a script drives it, so
+// that its exit, its text and what it leaves behind can be looked at.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+struct ProgramRun {
+  int Status = 0;                  // as waitpid gives it
+  std::vector<std::string> Lines;  // standard output
+  long PlayFrames = 0;             // the game: steps of the frame phase, which only play moves
+  bool SoundInPlay = false;        // the game: any sample other than silence while playing
+  bool ExitedWith0() const;
+  bool EndsWithExitText() const;
+  // The lines before the game's exit text: the messages of the run.
+  std::vector<std::string> Messages() const;
+  std::string Describe() const;  // for failure messages
+};
+
+// Runs 'program' (a main that ends through DosExit) in a child process,
+// after the script it schedules. 'unprivileged': the child gives up root
+// first, so that file permissions hold for it.
+ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged = false);
+
+// Starts the game, visits the title menu's screens in 'visits' (each key
+// followed by one that leaves the screen), presses P, plays for a while
+// with the mouse, ends the game with Escape and quits with Escape on the
+// title screen.
+ProgramRun RunWholeGame(const std::string& visits = "", bool unprivileged = false);
+
+// Whether a child that has given up root is refused a new file in the
+// working directory (it is not when root cannot give up its rights).
+bool UnprivilegedCreateRefused();
+
+// A working directory holding the play directory's data files.
+class GameFilesTest : public HeadlessTest {
+ protected:
+  void SetUp() override;
+};
+
+enum class Damage { Missing, Empty, Truncated, Garbage };
+// Missing: deleted; Empty: no bytes; Truncated: its first half;
+// Garbage: as long as it was, of random bytes.
+void DamageFile(const std::string& name, Damage how);
+
+// The shipped data files, by the names the game asks for.
+extern const char* const EffectFileNames[12];
