@@ -73,15 +73,21 @@ static bool Solid(int x, int y) {
 
 void QuibCollision() {
   int16_t ix = int16_t(Trunc(QuibX));
-  uint8_t iy = uint8_t(Trunc(QuibY));
+  // The low 8 bits of the row, except above the screen: a quib flung past
+  // the top (the radio-quib can pull it up by several pixels a frame) would
+  // otherwise read as row 255 and be lost as if it had fallen.
+  const int row = Trunc(QuibY);
+  uint8_t iy = uint8_t(row < 0 ? 0 : row);
 
   if (ix < 63 || QuibX > 307.0) {
     PlaySound(1);
     QuibVX = -QuibVX;
   }
+  // The top band always sends the quib down: turning a quib that already
+  // moves down would hold a slow one in the band, up and down, frame by frame.
   if (iy < 4) {
     PlaySound(1);
-    QuibVY = -QuibVY;
+    QuibVY = std::fabs(QuibVY);
   }
   if (ix < 63 && QuibVX < 0) {
     QuibVX = std::fabs(QuibVX);
