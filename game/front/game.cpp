@@ -23,7 +23,11 @@ static void GameOverScreen(uint8_t p) {
   Pause(true);
 }
 
+// Every level start sets GameSpeed to the player's own speed, which grows
+// past 7 once a player has gone beyond level 80; the setting the players
+// chose is put back when the game ends, however it ends.
 void PlayGame(uint8_t playerCount, uint8_t startLevel) {
+  const uint8_t chosenSpeed = GameSpeed;
   for (int p = 1; p <= 8; ++p)
     for (int k = 1; k <= 8; ++k) {
       GadgetSlots[p][k] = 0;
@@ -45,11 +49,15 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
       if (PlayerLives[p] < 1 || PlayerLives[p] > 253) continue;
       anyPlayed = true;
       PlayTurn(uint8_t(p), PlayerLives[p], PlayerLevel[p], PlayerScore[p], quit);
-      if (quit) return;  // Escape: the effects are already freed
+      if (quit) {  // Escape: the effects are already freed
+        GameSpeed = chosenSpeed;
+        return;
+      }
       if (PlayerLives[p] == 0) GameOverScreen(uint8_t(p));
     }
     if (playerCount > 1 && anyPlayed) ShowScoreboard(playerCount);
   } while (anyPlayed);
+  GameSpeed = chosenSpeed;
   EnterHallOfFame(playerCount);
   FreeEffects();
 }

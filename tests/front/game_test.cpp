@@ -81,6 +81,19 @@ TEST_F(GameTest, EscapeInTheFirstTurnEndsTheGameWithoutHallOfFame) {
   for (uint8_t effect : Effects) EXPECT_NE(effect, 11);
 }
 
+// Beyond level 80 a player goes back to level 1 one speed higher; the
+// speed chosen for the game is what stays set afterwards.
+TEST_F(GameTest, TheChosenSpeedOutlastsAPlayerSpeedingUp) {
+  PlayerNames[1] = "ANN";
+  GameSpeed = 7;
+  HeadlessAt(HeadlessRetraces() + 400, [] { HeadlessKeyDown(ScanEscape, 27); });
+  HeadlessAt(HeadlessRetraces() + 420, [] { HeadlessKeyUp(ScanEscape); });
+  PlayGame(1, 81);
+  EXPECT_EQ(PlayerSpeed[1], 8);
+  EXPECT_EQ(PlayerLevel[1], 1);
+  EXPECT_EQ(GameSpeed, 7);
+}
+
 TEST_F(GameTest, TwoPlayersPlayUntilBothAreOutThenTheTableIsSaved) {
   HeadlessSetRetraceLimit(0);
   PlayerNames[1] = "ANN";
