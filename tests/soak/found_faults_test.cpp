@@ -1,5 +1,5 @@
 // Faults the soak has found in the game, each as the smallest case that
-// shows it. They are skipped until the game is fixed; each names the fault.
+// shows it, kept as regression tests now that the game is mended.
 #include <cmath>
 #include <filesystem>
 
@@ -58,7 +58,7 @@ class QuibFaultTest : public HeadlessTest {
 // then down, and stays in the band: the level can no longer be played.
 // Turning it down (QuibVY = |QuibVY|) would keep every ordinary rebound.
 TEST_F(QuibFaultTest, TheTopWallHoldsAQuibThatMovesDownSlowly) {
-  GTEST_SKIP() << "fault: QuibCollision turns a quib in the top band that already moves down";
+
   QuibX = 100;
   QuibY = 5;
   QuibVX = 0;
@@ -82,7 +82,7 @@ TEST_F(QuibFaultTest, TheTopWallHoldsAQuibThatMovesDownSlowly) {
 // negative Trunc(QuibY) as 0 for the tests (top wall, samples, lost quib)
 // would turn it at the top wall instead.
 TEST_F(QuibFaultTest, AQuibThatOvershootsTheTopWallIsNotLost) {
-  GTEST_SKIP() << "fault: a quib above y 0 wraps to iy 255 and is lost";
+
   QuibX = 300;
   QuibY = 5;
   QuibVX = 0.5;
@@ -112,7 +112,6 @@ class SpeedFaultTest : public HeadlessTest {
 // PlayGame keeping the chosen speed and restoring it when the game ends
 // (also after Escape) would mend it.
 TEST_F(SpeedFaultTest, AGamePastLevel80LeavesTheChosenSpeed) {
-  GTEST_SKIP() << "fault: GameSpeed stays at the last player's speed after the game";
   SoakGame game;
   game.Speed = 7;
   game.StartLevel = 80;
