@@ -54,7 +54,7 @@ std::string ProgramRun::Describe() const {
   std::ostringstream text;
   if (WIFEXITED(Status)) text << "exit code " << WEXITSTATUS(Status);
   if (WIFSIGNALED(Status)) text << "killed by signal " << WTERMSIG(Status);
-  text << ", " << PlayFrames << " frames of play" << (SoundInPlay ? " with sound" : " in silence") << ", output:\n";
+  text << ", " << PlayFrames << " steps of play" << (SoundInPlay ? " with sound" : " in silence") << ", output:\n";
   for (const std::string& line : Lines) text << "  |" << line << "\n";
   return text.str();
 }

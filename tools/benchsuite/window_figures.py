@@ -1,6 +1,7 @@
 """The real programs' figures in their windows under Xvfb: CPU on the title
 screen, in a key wait and in play, the time from the start of the process
-to its first shown picture, and the peak memory of game and leveledit.
+to its first shown picture, and the peak memory of game and leveledit,
+also with SDL told to use its software renderer from the start.
 
     window_figures.py game leveledit play_dir seconds
 
@@ -171,16 +172,20 @@ with Run(leveledit, play_dir) as run:
     run.key("Escape")
     check(run.wait_exit(timeout=30) == 0, "leveledit did not quit cleanly:\n" + run.stdout + run.stderr)
 
-# The same programs told to use SDL's software renderer from the start: the
-# memory that the first, OpenGL, renderer leaves behind shows as the
-# difference.
+# The same programs told to use SDL's software renderer from the start:
+# what the first, OpenGL, renderer costs shows as the difference.
 for program in (game, leveledit):
-    with Run("/usr/bin/env", play_dir, args=["SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
-                                             program]) as run:
+    software = ["SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0", program]
+    name = os.path.basename(program)
+    with Run("/usr/bin/env", play_dir, args=software) as run:
         run.wait_for_window()
         run.sleep(3)
-        figures.append(("peak memory of %s, no OpenGL tried" % os.path.basename(program),
-                        "%.1f MiB" % peak_mib(run.process.pid)))
+        figures.append(("peak memory of %s, no OpenGL tried" % name, "%.1f MiB" % peak_mib(run.process.pid)))
+        run.process.kill()
+        run.process.wait()
+        run.sleep(0.3)
+        figures.append(("first shown picture of %s, no OpenGL tried" % name,
+                        first_pictures(run, "/usr/bin/env", software)))
 
 for name, value in figures:
     print("%-48s %s" % (name + ":", value))
