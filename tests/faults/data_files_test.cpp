@@ -16,7 +16,7 @@ struct FileCase {
   std::vector<std::string> Files;
   Damage How;
   std::vector<std::string> Allowed;  // every message of the run is one of these
-  bool MessageRequired;
+  int Times;                         // how many messages; -1: any number
   bool Plays;
   Sound InPlay;
   const char* Visits = "";  // title menu screens that show the file's contents
@@ -26,32 +26,35 @@ const std::vector<std::string> Effects(EffectFileNames, EffectFileNames + 12);
 const std::string NoConfig = "Please run SETUP.EXE to configure.";
 const std::string NoCard = "Error Initializing the Sound System.";
 
+// The music's line comes each time the title screen opens (at the start
+// and after the game); the card settings' line also each time it closes,
+// where the effects are loaded (even before the quit).
 const FileCase Cases[] = {
     // An empty level file, or one cut inside level 1, has no level: the game
     // goes back to the title at once.
-    {"LevelFileEmpty", {"BRAMBO.DAT"}, Damage::Empty, {}, false, false, Sound::Either},
-    {"LevelFileTruncated", {"BRAMBO.DAT"}, Damage::Truncated, {}, false, true, Sound::Heard},
-    {"LevelFileGarbage", {"BRAMBO.DAT"}, Damage::Garbage, {}, false, true, Sound::Heard},
-    {"SettingsMissing", {"BRAMBO.INI"}, Damage::Missing, {}, false, true, Sound::Heard, "O"},
-    {"SettingsEmpty", {"BRAMBO.INI"}, Damage::Empty, {}, false, true, Sound::Heard, "O"},
-    {"SettingsTruncated", {"BRAMBO.INI"}, Damage::Truncated, {}, false, true, Sound::Heard, "O"},
-    {"SettingsGarbage", {"BRAMBO.INI"}, Damage::Garbage, {}, false, true, Sound::Heard, "O"},
-    {"HighScoresMissing", {"BRAMBO.HI"}, Damage::Missing, {}, false, true, Sound::Heard, "H"},
-    {"HighScoresEmpty", {"BRAMBO.HI"}, Damage::Empty, {}, false, true, Sound::Heard, "H"},
-    {"HighScoresTruncated", {"BRAMBO.HI"}, Damage::Truncated, {}, false, true, Sound::Heard, "H"},
-    {"HighScoresGarbage", {"BRAMBO.HI"}, Damage::Garbage, {}, false, true, Sound::Heard, "H"},
-    {"MusicMissing", {"BRAMBO.DSM"}, Damage::Missing, {"File not found."}, true, true, Sound::Heard},
-    {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"File damaged."}, true, true, Sound::Heard},
-    {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"File damaged."}, true, true, Sound::Heard},
-    {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"Invalid file format."}, true, true, Sound::Heard},
-    {"CardSettingsMissing", {"SOUND.CFG"}, Damage::Missing, {NoConfig}, true, true, Sound::Silent},
-    {"CardSettingsEmpty", {"SOUND.CFG"}, Damage::Empty, {NoConfig}, true, true, Sound::Silent},
-    {"CardSettingsTruncated", {"SOUND.CFG"}, Damage::Truncated, {NoConfig}, true, true, Sound::Silent},
-    {"CardSettingsGarbage", {"SOUND.CFG"}, Damage::Garbage, {NoCard}, false, true, Sound::Either},
-    {"EffectsMissing", Effects, Damage::Missing, {}, false, true, Sound::Silent},
-    {"EffectsEmpty", Effects, Damage::Empty, {}, false, true, Sound::Silent},
-    {"EffectsTruncated", Effects, Damage::Truncated, {}, false, true, Sound::Silent},
-    {"EffectsGarbage", Effects, Damage::Garbage, {}, false, true, Sound::Silent},
+    {"LevelFileEmpty", {"BRAMBO.DAT"}, Damage::Empty, {}, 0, false, Sound::Either},
+    {"LevelFileTruncated", {"BRAMBO.DAT"}, Damage::Truncated, {}, 0, true, Sound::Heard},
+    {"LevelFileGarbage", {"BRAMBO.DAT"}, Damage::Garbage, {}, 0, true, Sound::Heard},
+    {"SettingsMissing", {"BRAMBO.INI"}, Damage::Missing, {}, 0, true, Sound::Heard, "O"},
+    {"SettingsEmpty", {"BRAMBO.INI"}, Damage::Empty, {}, 0, true, Sound::Heard, "O"},
+    {"SettingsTruncated", {"BRAMBO.INI"}, Damage::Truncated, {}, 0, true, Sound::Heard, "O"},
+    {"SettingsGarbage", {"BRAMBO.INI"}, Damage::Garbage, {}, 0, true, Sound::Heard, "O"},
+    {"HighScoresMissing", {"BRAMBO.HI"}, Damage::Missing, {}, 0, true, Sound::Heard, "H"},
+    {"HighScoresEmpty", {"BRAMBO.HI"}, Damage::Empty, {}, 0, true, Sound::Heard, "H"},
+    {"HighScoresTruncated", {"BRAMBO.HI"}, Damage::Truncated, {}, 0, true, Sound::Heard, "H"},
+    {"HighScoresGarbage", {"BRAMBO.HI"}, Damage::Garbage, {}, 0, true, Sound::Heard, "H"},
+    {"MusicMissing", {"BRAMBO.DSM"}, Damage::Missing, {"File not found."}, 2, true, Sound::Heard},
+    {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"File damaged."}, 2, true, Sound::Heard},
+    {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"File damaged."}, 2, true, Sound::Heard},
+    {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"Invalid file format."}, 2, true, Sound::Heard},
+    {"CardSettingsMissing", {"SOUND.CFG"}, Damage::Missing, {NoConfig}, 4, true, Sound::Silent},
+    {"CardSettingsEmpty", {"SOUND.CFG"}, Damage::Empty, {NoConfig}, 4, true, Sound::Silent},
+    {"CardSettingsTruncated", {"SOUND.CFG"}, Damage::Truncated, {NoConfig}, 4, true, Sound::Silent},
+    {"CardSettingsGarbage", {"SOUND.CFG"}, Damage::Garbage, {NoCard}, -1, true, Sound::Either},
+    {"EffectsMissing", Effects, Damage::Missing, {}, 0, true, Sound::Silent},
+    {"EffectsEmpty", Effects, Damage::Empty, {}, 0, true, Sound::Silent},
+    {"EffectsTruncated", Effects, Damage::Truncated, {}, 0, true, Sound::Silent},
+    {"EffectsGarbage", Effects, Damage::Garbage, {}, 0, true, Sound::Silent},
 };
 
 class DamagedFileTest : public GameFilesTest, public ::testing::WithParamInterface<FileCase> {};
@@ -65,7 +68,7 @@ TEST_P(DamagedFileTest, GamePlaysAndQuitsCleanly) {
   const std::vector<std::string> messages = run.Messages();
   for (const std::string& line : messages)
     EXPECT_NE(std::find(c.Allowed.begin(), c.Allowed.end(), line), c.Allowed.end()) << run.Describe();
-  EXPECT_TRUE(!c.MessageRequired || !messages.empty()) << run.Describe();
+  EXPECT_TRUE(c.Times < 0 || int(messages.size()) == c.Times) << run.Describe();
   EXPECT_EQ(run.PlayFrames > 50, c.Plays) << run.Describe();
   EXPECT_TRUE(c.Plays || run.PlayFrames == 0) << run.Describe();
   EXPECT_TRUE(!c.Plays || c.InPlay == Sound::Either || run.SoundInPlay == (c.InPlay == Sound::Heard)) << run.Describe();

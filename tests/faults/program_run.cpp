@@ -95,20 +95,20 @@ static void ScheduleScript(const std::string& visits, Probe* probe) {
   }
   HeadlessAt(t, [] { HeadlessType("P"); });
   // Once P is in, the banana sweeps the field and the left button launches
-  // the quib; the frame phase steps only while a level is played.
-  const uint64_t playFrom = t;
-  HeadlessEveryFrame([playFrom, probe, phase = FramePhase]() mutable {
+  // the quib, until Escape (a press on the title screen would start
+  // another game); the frame phase steps only while a level is played.
+  const uint64_t playFrom = t, end = t + 700;
+  HeadlessEveryFrame([playFrom, end, probe, phase = FramePhase]() mutable {
     const uint64_t r = HeadlessRetraces();
-    if (r < playFrom) return;
+    if (r < playFrom || r >= end) return;
     HeadlessMouseTo(int(120 + r * 9 % 440), 100);
-    HeadlessButton(0, r % 40 < 3);
+    HeadlessButton(0, r % 40 < 3 && r + 3 < end);
     if (FramePhase == phase) return;
     phase = FramePhase;
     if (probe->PlayFrames++ == 0) probe->AudioAtPlay = HeadlessAudio().size();
   });
   // Escape, held down with the keyboard repeating, ends the game at its
   // next frame of play and then quits on the title screen.
-  const uint64_t end = t + 700;
   HeadlessAt(end, [probe] {
     const auto& audio = HeadlessAudio();
     for (size_t i = probe->AudioAtPlay; i < audio.size() && probe->PlayFrames > 0; ++i)
