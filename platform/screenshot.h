@@ -1,4 +1,5 @@
-// Writes a 320x200 indexed frame with its DAC (6-bit values) as a PNG.
+// Writes an indexed picture (a 320x200 frame, a contact sheet) with its DAC
+// (6-bit values) as a PNG.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -2,12 +2,12 @@
 // four times in the stored palette and labelled, into one PNG for review.
 //
 //   art_contact_sheet <output.png>
-#include <png.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include "gfx/artwork.h"
+#include "platform/screenshot.h"
 
 namespace {
 
@@ -85,31 +85,6 @@ struct Sheet {
   }
 };
 
-bool WritePng(const char* path, const Sheet& sheet) {
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, SheetWidth, uint32_t(sheet.Height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
-  for (int i = 0; i < 256; i++) {
-    auto eight = [](uint8_t v) { return png_byte(v << 2 | v >> 4); };
-    colours[i] = {eight(StoredPalette[3 * i]), eight(StoredPalette[3 * i + 1]), eight(StoredPalette[3 * i + 2])};
-  }
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < sheet.Height; y++) png_write_row(png, sheet.Pixels.data() + size_t(y) * SheetWidth);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
 std::vector<const Image*> Range(const Image* const* table, int first, int count) {
   return std::vector<const Image*>(table + first, table + first + count);
 }
@@ -142,7 +117,7 @@ int main(int argc, char** argv) {
   sheet.Group("fizz", {FizzPicture}, 1);
   sheet.Group("icon 8", Range(GadgetIcons, 8, 1), 1);
   sheet.NewRow();
-  if (!WritePng(argv[1], sheet)) {
+  if (!WriteIndexedPng(argv[1], sheet.Pixels.data(), SheetWidth, sheet.Height, StoredPalette)) {
     std::fprintf(stderr, "art_contact_sheet: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -3,7 +3,6 @@
 // PERM berries, a white corner on INC-EXP, a black corner on DEC-EXP.
 //
 //   level_contact_sheet <levels.txt> <output.png> [first last]
-#include <png.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "gfx/artwork.h"
+#include "platform/screenshot.h"
 #include "tools/levels/leveltext.h"
 
 namespace {
@@ -74,31 +74,6 @@ struct Sheet {
   }
 };
 
-bool WritePng(const std::string& path, const Sheet& sheet) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, SheetWidth, uint32_t(sheet.Height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[256];
-  for (int i = 0; i < 256; ++i) {
-    auto eight = [](uint8_t v) { return png_byte(v << 2 | v >> 4); };
-    colours[i] = {eight(StoredPalette[3 * i]), eight(StoredPalette[3 * i + 1]), eight(StoredPalette[3 * i + 2])};
-  }
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  for (int y = 0; y < sheet.Height; ++y) png_write_row(png, sheet.Pixels.data() + size_t(y) * SheetWidth);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +97,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i)
     sheet.Level(Margin + i % Across * (LevelWidth + Margin), Margin + i / Across * (LabelHeight + LevelHeight + Margin),
                 levels[size_t(first - 1 + i)]);
-  if (!WritePng(argv[2], sheet)) {
+  if (!WriteIndexedPng(argv[2], sheet.Pixels.data(), SheetWidth, sheet.Height, StoredPalette)) {
     std::fprintf(stderr, "level_contact_sheet: cannot write %s\n", argv[2]);
     return 1;
   }
