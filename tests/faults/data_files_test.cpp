@@ -62,7 +62,7 @@ class DamagedFileTest : public GameFilesTest, public ::testing::WithParamInterfa
 TEST_P(DamagedFileTest, GamePlaysAndQuitsCleanly) {
   const FileCase& c = GetParam();
   for (const std::string& file : c.Files) DamageFile(file, c.How);
-  const ProgramRun run = RunWholeGame(c.Visits);
+  const ProgramRun run = RunWholeGame({c.Visits});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
   const std::vector<std::string> messages = run.Messages();
@@ -100,5 +100,43 @@ TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
       << run.Describe();
   EXPECT_EQ(run.PlayFrames, 0);
 }
+
+}  // namespace
+
+namespace {
+
+class DamagedHighScoresTest : public GameFilesTest, public ::testing::WithParamInterface<Damage> {};
+
+// A whole game to its end over a damaged hall of fame: the new score is
+// ranked among what the file held and the table is written whole.
+TEST_P(DamagedHighScoresTest, GameOverEntersTheHallOfFame) {
+  DamageFile("BRAMBO.HI", GetParam());
+  const bool missing = GetParam() == Damage::Missing;
+  if (missing) WriteDefaultHighScores();  // what the game makes of it
+  ReadHighScores();
+  const std::vector<std::string> before(HighScores + 1, HighScores + 11);
+  if (missing) std::filesystem::remove("BRAMBO.HI");
+  const ProgramRun run = RunWholeGame({"", true});
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
+  EXPECT_TRUE(run.GameOver) << run.Describe();
+
+  // The table as read, with the new entry (of the name "a") ranked in and
+  // the last pushed out, if the score made it.
+  ReadHighScores();
+  std::vector<std::string> after(HighScores + 1, HighScores + 11), entered;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i].rfind("a@", 0) == 0) entered.push_back(after[i]);
+  EXPECT_LE(entered.size(), 1u);
+  after.erase(std::remove(after.begin(), after.end(), entered.empty() ? "" : entered[0]), after.end());
+  EXPECT_EQ(after, std::vector<std::string>(before.begin(), before.end() - int(entered.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedHighScoresTest,
+                         ::testing::Values(Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                           static const char* const Names[] = {"Missing", "Empty", "Truncated", "Garbage"};
+                           return std::string(Names[int(info.param)]);
+                         });
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <random>
 #include <sstream>
 
+#include "game/data/highscores.h"
+#include "game/data/players.h"
+#include "game/data/settings.h"
 #include "game/play/falling.h"
 #include "game/startup.h"
 #include "input/keyboard.h"
@@ -24,6 +27,9 @@ void GameFilesTest::SetUp() {
   HeadlessTest::SetUp();
   for (const auto& entry : std::filesystem::directory_iterator(PlayDir()))
     if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), entry.path().filename());
+  // And the two the game makes on its first run.
+  WriteDefaultSettings();
+  WriteDefaultHighScores();
 }
 
 void DamageFile(const std::string& name, Damage how) {
@@ -77,44 +83,70 @@ bool UnprivilegedCreateRefused() {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Keys go in with long gaps: every screen empties the key buffer before it
-// waits, so a key that arrives during a fade would be lost.
 struct Probe {
   long PlayFrames;
   size_t AudioAtPlay;  // captured samples when play began
   bool SoundInPlay;
+  bool GameOver;
 };
 
-static void ScheduleScript(const std::string& visits, Probe* probe) {
+// Was there anything but silence since play began?
+static void ListenSincePlayBegan(Probe* probe) {
+  const auto& audio = HeadlessAudio();
+  for (size_t i = probe->AudioAtPlay; i < audio.size() && probe->PlayFrames > 0; ++i)
+    probe->SoundInPlay = probe->SoundInPlay || audio[i] != 0;
+}
+
+// Escape, held down with the keyboard repeating, ends a game at its next
+// frame of play and then quits on the title screen.
+static void EscapeFrom(uint64_t retrace) {
+  for (uint64_t r = retrace; r < retrace + 1500; r += 50) HeadlessAt(r, [] { HeadlessKeyDown(ScanEscape, 27); });
+}
+
+// Keys go in with long gaps: every screen empties the key buffer before it
+// waits, so a key that arrives during a fade would be lost.
+static void ScheduleScript(const GameScript& script, Probe* probe) {
   constexpr uint64_t Gap = 150;
   uint64_t t = Gap;
-  for (char screen : visits) {
+  for (char screen : script.Visits) {
     HeadlessAt(t, [screen] { HeadlessType(std::string(1, screen)); });
     HeadlessAt(t + Gap, [] { HeadlessType("X"); });
     t += 2 * Gap;
   }
   HeadlessAt(t, [] { HeadlessType("P"); });
   // Once P is in, the banana sweeps the field and the left button launches
-  // the quib, until Escape (a press on the title screen would start
-  // another game); the frame phase steps only while a level is played.
-  const uint64_t playFrom = t, end = t + 700;
-  HeadlessEveryFrame([playFrom, end, probe, phase = FramePhase]() mutable {
+  // the quib, until the game ends (a press on the title screen would start
+  // another one); the frame phase steps only while a level is played.
+  const uint64_t playFrom = t, end = script.ToGameOver ? t + 20000 : t + 700;
+  HeadlessEveryFrame([playFrom, end, probe, phase = FramePhase, inGame = false]() mutable {
     const uint64_t r = HeadlessRetraces();
-    if (r < playFrom || r >= end) return;
+    if (r < playFrom || r >= end || probe->GameOver) return;
+    inGame = inGame || (PlayerLives[1] >= 1 && PlayerLives[1] <= 253);
+    if (inGame && (PlayerLives[1] == 0 || PlayerLives[1] == 255)) {
+      // The last life is lost: the name "A" for the hall of fame, then
+      // Enter (a key at a time: the entry empties the buffer after each),
+      // again until they have been taken; then the quit.
+      probe->GameOver = true;
+      HeadlessButton(0, false);
+      ListenSincePlayBegan(probe);
+      for (uint64_t at = r + 300; at < r + 1500; at += 100) {
+        HeadlessAt(at, [] { HeadlessType("A"); });
+        HeadlessAt(at + 10, [] { HeadlessType("\r"); });
+      }
+      EscapeFrom(r + 1600);
+      return;
+    }
     HeadlessMouseTo(int(120 + r * 9 % 440), 100);
     HeadlessButton(0, r % 40 < 3 && r + 3 < end);
     if (FramePhase == phase) return;
     phase = FramePhase;
     if (probe->PlayFrames++ == 0) probe->AudioAtPlay = HeadlessAudio().size();
   });
-  // Escape, held down with the keyboard repeating, ends the game at its
-  // next frame of play and then quits on the title screen.
+  // Without a game over by then (or when none is waited for), Escape.
   HeadlessAt(end, [probe] {
-    const auto& audio = HeadlessAudio();
-    for (size_t i = probe->AudioAtPlay; i < audio.size() && probe->PlayFrames > 0; ++i)
-      probe->SoundInPlay = probe->SoundInPlay || audio[i] != 0;
+    if (!probe->GameOver) ListenSincePlayBegan(probe);
   });
-  for (uint64_t r = end; r < end + 1500; r += 50) HeadlessAt(r, [] { HeadlessKeyDown(ScanEscape, 27); });
+  EscapeFrom(end);
   HeadlessSetRetraceLimit(2000);
 }
 
@@ -150,7 +182,7 @@ ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged) {
   return run;
 }
 
-ProgramRun RunWholeGame(const std::string& visits, bool unprivileged) {
+ProgramRun RunWholeGame(const GameScript& script) {
   // The child reports what it saw through memory both processes share.
   Probe* probe = static_cast<Probe*>(
       mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -161,12 +193,13 @@ ProgramRun RunWholeGame(const std::string& visits, bool unprivileged) {
   *probe = Probe{};
   ProgramRun run = RunInChild(
       [&] {
-        ScheduleScript(visits, probe);
+        ScheduleScript(script, probe);
         GameMain();
       },
-      unprivileged);
+      script.Unprivileged);
   run.PlayFrames = probe->PlayFrames;
   run.SoundInPlay = probe->SoundInPlay;
+  run.GameOver = probe->GameOver;
   munmap(probe, sizeof(Probe));
   return run;
 }

@@ -13,6 +13,7 @@ struct ProgramRun {
   std::vector<std::string> Lines;  // standard output
   long PlayFrames = 0;             // the game: steps of the frame phase, which only play moves
   bool SoundInPlay = false;        // the game: any sample other than silence while playing
+  bool GameOver = false;           // the game: the last life was lost
   bool ExitedWith0() const;
   bool EndsWithExitText() const;
   // The lines before the game's exit text: the messages of the run.
@@ -25,17 +26,24 @@ struct ProgramRun {
 // first, so that file permissions hold for it.
 ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged = false);
 
-// Starts the game, visits the title menu's screens in 'visits' (each key
-// followed by one that leaves the screen), presses P, plays for a while
-// with the mouse, ends the game with Escape and quits with Escape on the
-// title screen.
-ProgramRun RunWholeGame(const std::string& visits = "", bool unprivileged = false);
+// Starts the game, visits the title menu's screens in 'Visits' (each key
+// followed by one that leaves the screen), presses P, plays with the mouse
+// for a while (or, 'ToGameOver', until the last life is lost, and enters
+// the name "A" for the hall of fame), ends the game with Escape and quits
+// with Escape on the title screen.
+struct GameScript {
+  std::string Visits;
+  bool ToGameOver = false;
+  bool Unprivileged = false;
+};
+ProgramRun RunWholeGame(const GameScript& script = {});
 
 // Whether a child that has given up root is refused a new file in the
 // working directory (it is not when root cannot give up its rights).
 bool UnprivilegedCreateRefused();
 
-// A working directory holding the play directory's data files.
+// A working directory holding the play directory's data files and the
+// settings and hall of fame of a first run.
 class GameFilesTest : public HeadlessTest {
  protected:
   void SetUp() override;

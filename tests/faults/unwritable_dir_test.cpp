@@ -31,7 +31,7 @@ TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
   fs::remove("BRAMBO.INI");
   fs::remove("BRAMBO.HI");
   if (!MakeReadOnly()) GTEST_SKIP() << StaysWritable;
-  const ProgramRun run = RunWholeGame("HO", true);
+  const ProgramRun run = RunWholeGame({"HO", false, true});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
   EXPECT_TRUE(run.Messages().empty()) << run.Describe();
@@ -43,7 +43,7 @@ TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
 TEST_F(UnwritableDirectoryTest, SettingsCannotBeRewrittenAtTheQuit) {
   WriteFileText("BRAMBO.INI", "LEVEL=7\r\nPLAYERS=1\r\n");
   if (!MakeReadOnly()) GTEST_SKIP() << StaysWritable;
-  const ProgramRun run = RunWholeGame("HO", true);
+  const ProgramRun run = RunWholeGame({"HO", false, true});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
   EXPECT_TRUE(run.Messages().empty()) << run.Describe();
