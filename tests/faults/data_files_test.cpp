@@ -105,6 +105,11 @@ TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
 
 namespace {
 
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+  static const char* const Names[] = {"Missing", "Empty", "Truncated", "Garbage"};
+  return Names[int(info.param)];
+}
+
 class DamagedHighScoresTest : public GameFilesTest, public ::testing::WithParamInterface<Damage> {};
 
 // A whole game to its end over a damaged hall of fame: the new score is
@@ -134,9 +139,6 @@ TEST_P(DamagedHighScoresTest, GameOverEntersTheHallOfFame) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedHighScoresTest,
                          ::testing::Values(Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                           static const char* const Names[] = {"Missing", "Empty", "Truncated", "Garbage"};
-                           return std::string(Names[int(info.param)]);
-                         });
+                         DamageName);
 
 }  // namespace
