@@ -30,8 +30,8 @@ const std::string NoCard = "Error Initializing the Sound System.";
 // and after the game); the card settings' line also each time it closes,
 // where the effects are loaded (even before the quit).
 const FileCase Cases[] = {
-    // An empty level file, or one cut inside level 1, has no level: the game
-    // goes back to the title at once.
+    // An empty level file has no level 1: the game goes back to the title
+    // at once. Half the file still holds level 1.
     {"LevelFileEmpty", {"BRAMBO.DAT"}, Damage::Empty, {}, 0, false, Sound::Either},
     {"LevelFileTruncated", {"BRAMBO.DAT"}, Damage::Truncated, {}, 0, true, Sound::Heard},
     {"LevelFileGarbage", {"BRAMBO.DAT"}, Damage::Garbage, {}, 0, true, Sound::Heard},
