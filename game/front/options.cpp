@@ -2,6 +2,7 @@
 #include "game/data/settings.h"
 #include "game/front/front.h"
 #include "game/front/menukeys.h"
+#include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
@@ -58,6 +59,13 @@ static void EnterNames() {
   FillBox(50, 137, 225, 53, 0);
 }
 
+// The title music playing under this screen follows the setting at once.
+static void ToggleSound() {
+  SoundOn = !SoundOn;
+  if (SoundOn) StartMusic();
+  else StopMusic();
+}
+
 void OptionsScreen() {
   StartSoundTimer();
   FillBox(52, 52, 224, 148, 0);
@@ -79,7 +87,7 @@ void OptionsScreen() {
     if (PlayerCount == 9) PlayerCount = 1;
     if (GameSpeed == 8) GameSpeed = 1;
     if (key == 'L') EnterPassword();
-    if (key == 'S') SoundOn = !SoundOn;
+    if (key == 'S') ToggleSound();
     if (key == 'N') EnterNames();
     WaitRetrace();
   } while (key == 'S' || key == 'L' || key == 'G' || key == 'P' || key == 'N');

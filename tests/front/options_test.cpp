@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
 
 #include "game/data/passwords.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "input/timer.h"
 #include "platform/headless.h"
@@ -79,4 +81,19 @@ TEST_F(OptionsTest, NamesAreAskedForTheCurrentPlayersOnly) {
   EXPECT_EQ(PlayerNames[1], "ABCDEFGH");
   EXPECT_EQ(PlayerNames[2], "PLAYER 2");
   EXPECT_EQ(PlayerNames[3], "KEEP");
+}
+
+TEST_F(OptionsTest, SoundSwitchesTheTitleMusicAtOnce) {
+  std::filesystem::copy_file(PlayDir() + "/BRAMBO.DSM", "BRAMBO.DSM");
+  WriteFileBytes("SOUND.CFG", {0, 0, 0x20, 0x02, 7, 1, 0x44, 0xAC});  // started, silent
+  StartMusic();
+  ASSERT_TRUE(MusicPlaying);
+  bool playingAfterFirstS = true;
+  HeadlessAt(HeadlessRetraces() + 15, [&] { playingAfterFirstS = MusicPlaying; });
+  TypeLater("SSX");
+  OptionsScreen();
+  EXPECT_FALSE(playingAfterFirstS);
+  EXPECT_TRUE(SoundOn);
+  EXPECT_TRUE(MusicPlaying);
+  StopMusic();
 }
