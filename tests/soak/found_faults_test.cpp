@@ -1,5 +1,5 @@
-// Faults the soak has found in the game, each as the smallest case that
-// shows it, kept as regression tests now that the game is mended.
+// Faults the soak found in the game, each as the smallest case that showed
+// it, kept now that the game is mended.
 #include <cmath>
 #include <filesystem>
 
@@ -51,14 +51,11 @@ class QuibFaultTest : public HeadlessTest {
   bool Quit = false;
 };
 
-// QuibCollision (game/play/quib.cpp) turns QuibVY round whenever iy < 4,
-// also when the quib is already moving down. A quib whose downward speed
-// is too small to leave the band in one frame (here after the RADIO-QUIB
-// has turned it, the frame after the top wall did) is turned up again,
-// then down, and stays in the band: the level can no longer be played.
-// Turning it down (QuibVY = |QuibVY|) would keep every ordinary rebound.
-TEST_F(QuibFaultTest, TheTopWallHoldsAQuibThatMovesDownSlowly) {
-
+// The top band sends the quib down, also one that moves down already: a
+// quib too slow to leave the band in one frame (here after the RADIO-QUIB
+// has turned it, the frame after the top wall did) was turned up again,
+// then down, and stayed in the band for good.
+TEST_F(QuibFaultTest, TheTopWallLetsAQuibThatMovesDownSlowlyGo) {
   QuibX = 100;
   QuibY = 5;
   QuibVX = 0;
@@ -74,15 +71,12 @@ TEST_F(QuibFaultTest, TheTopWallHoldsAQuibThatMovesDownSlowly) {
   EXPECT_GT(lowest, 20.0);
 }
 
-// iy is the low 8 bits of Trunc(QuibY): a quib that goes above y 0 by a
-// pixel or more gets an iy of 255 or so and is lost as if it had dropped
-// below the banana. The RADIO-QUIB pulling a quib near the right wall
-// toward a banana on the left gives it an upward speed of about 6.4 at
-// speed 3, enough to go from y 5 to y -1.4 in one frame. Taking a
-// negative Trunc(QuibY) as 0 for the tests (top wall, samples, lost quib)
-// would turn it at the top wall instead.
+// A quib above the screen counts as row 0: with the low 8 bits of its row
+// it read as row 255 and was lost as if it had dropped below the banana.
+// The RADIO-QUIB pulling a quib near the right wall toward a banana on the
+// left gives it an upward speed of about 6.4 at speed 3, enough to go from
+// y 5 to y -1.4 in one frame.
 TEST_F(QuibFaultTest, AQuibThatOvershootsTheTopWallIsNotLost) {
-
   QuibX = 300;
   QuibY = 5;
   QuibVX = 0.5;
@@ -103,14 +97,11 @@ class SpeedFaultTest : public HeadlessTest {
   }
 };
 
-// The level start sets GameSpeed, the setting, to the player's own speed
-// (PlayTurn in game/play/playturn.cpp), and PlayGame (game/front/game.cpp)
-// never puts it back. After level 80 a player goes on at level 1 one speed
-// higher, so a game chosen at speed 7 leaves GameSpeed at 8: the options
-// screen then shows 8 and steps it on to 9, 10, ... (it only wraps at 8),
-// BRAMBO.INI gets SPEED=8, and the next game starts every player at 8.
-// PlayGame keeping the chosen speed and restoring it when the game ends
-// (also after Escape) would mend it.
+// The level start sets GameSpeed, the setting, to the player's own speed,
+// and after level 80 a player goes on at level 1 one speed higher. PlayGame
+// puts the chosen speed back when the game ends; before, a game chosen at
+// speed 7 left GameSpeed at 8: the options screen stepped it on to 9, 10,
+// ..., BRAMBO.INI got SPEED=8 and the next game started everyone at 8.
 TEST_F(SpeedFaultTest, AGamePastLevel80LeavesTheChosenSpeed) {
   SoakGame game;
   game.Speed = 7;

@@ -83,7 +83,8 @@ void InvariantChecker::CheckPlayFrame() {
 
   if (!std::isfinite(QuibX) || !std::isfinite(QuibY) || !std::isfinite(QuibVX) || !std::isfinite(QuibVY))
     Fault("quib position or velocity not a number");
-  if (!LifeLost && (QuibX < 62 || QuibX > 311 || QuibY <= -1 || QuibY >= 193))
+  // Above the screen by at most one frame's climb: the top band turns it.
+  if (!LifeLost && (QuibX < 62 || QuibX > 311 || QuibY <= -8 || QuibY >= 193))
     Fault("quib at (" + Number(QuibX) + ", " + Number(QuibY) + ") outside the field");
   if (LifeLost && QuibY < 100) Fault("quib lost at (" + Number(QuibX) + ", " + Number(QuibY) + "), above the banana");
   // Every visit to the band along the top wall is over within a frame or two.

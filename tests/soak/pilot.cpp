@@ -1,6 +1,7 @@
 #include "tests/soak/pilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/data/passwords.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
+#include "game/data/trig.h"
 #include "game/play/banana.h"
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
@@ -15,6 +17,7 @@
 #include "game/play/quib.h"
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
+#include "levels/playergrids.h"
 #include "platform/headless.h"
 #include "platform/mousedrv.h"
 #include "platform/vga.h"
@@ -84,6 +87,7 @@ void Autopilot::PlayFrame(int player) {
   int target;
   int framesToLand = 0;
   if (QuibOnBanana) {
+    Descending = false;
     target = RestTarget;
     if (RestFrames > 0) {
       --RestFrames;
@@ -91,10 +95,12 @@ void Autopilot::PlayFrame(int player) {
       LeftHeld = 2 + int(Next(3));
       RestFrames = 5 + int(Next(60));
       RestTarget = 60 + int(Next(219));
-      AimOffset = 6 + int(Next(26));
+      AimOffset = 8 + int(Next(21));
       ++Done.Launches;
     }
   } else {
+    if (QuibVY > 0 && !Descending) ChooseAim();
+    Descending = QuibVY > 0;
     const int land = LandingTarget(framesToLand);
     // Giving up: keep the banana well away from where the quib comes down.
     if (givenUp) target = land > 170 ? 60 : 279;
@@ -111,22 +117,67 @@ void Autopilot::PlayFrame(int player) {
   Keys(player);
 }
 
-// The banana x that meets the quib where it will come down, at AimOffset
-// along the banana; berries are left out of the forecast.
-int Autopilot::LandingTarget(int& framesToLand) {
-  double x = QuibX, y = QuibY, vx = QuibVX, vy = QuibVY;
-  int n = 0;
-  while (n < 600 && !(y >= 171 && vy > 0)) {
-    ++n;
+// Where the quib will come down to the banana's height, and how; the
+// berries are left out of the forecast.
+Autopilot::Landing Autopilot::ForecastLanding() const {
+  Landing l{QuibX, QuibVX, QuibVY, 0};
+  double y = QuibY;
+  while (l.Frames < 600 && !(y >= 171 && l.VY > 0)) {
+    ++l.Frames;
+    l.X += l.VX;
+    y += l.VY;
+    if (Trunc(l.X) < 63 && l.VX < 0) l.VX = -l.VX;
+    if (l.X > 307 && l.VX > 0) l.VX = -l.VX;
+    if (Trunc(y) < 4 && l.VY < 0) l.VY = -l.VY;
+  }
+  l.X = std::clamp(l.X, 62.0, 311.0);
+  return l;
+}
+
+// Frames until a quib leaving the banana this way reaches a berry that
+// gives way; -1 when it meets none, or a PERM berry first.
+static int FramesToBerry(double x, double y, double vx, double vy) {
+  for (int n = 1; n < 250 && y < 175; ++n) {
     x += vx;
     y += vy;
     if (Trunc(x) < 63 && vx < 0) vx = -vx;
     if (x > 307 && vx > 0) vx = -vx;
     if (Trunc(y) < 4 && vy < 0) vy = -vy;
+    const int cx = Trunc(x + 3.5) - 66, cy = Trunc(y + 3.5) - 1;
+    if (cx < 0 || cy < 0 || cx / 14 >= GridColumns || cy / 14 >= GridRows) continue;
+    const BerryCell& cell = LevelGrid[cx / 14][cy / 14];
+    if (cell.Kind != 0) return cell.Status != StatusPerm ? n : -1;
   }
-  framesToLand = n;
-  x = std::clamp(x, 62.0, 311.0);
-  return Trunc(x + 2.5) - AimOffset * (BananaStretched ? 2 : 1);
+  return -1;
+}
+
+// As a player learns the banana: the place along it that sends the quib
+// soonest into a berry that gives way, and now and then a place at random.
+void Autopilot::ChooseAim() {
+  AimOffset = 8 + int(Next(21));
+  if (Chance(20)) return;
+  const Landing l = ForecastLanding();
+  const int k = BananaStretched ? 2 : 4;
+  const double S = QuibSpeedSq, limit = 1.25 * GameSpeed;
+  int best = 1 << 30;
+  for (int offset = 8; offset <= 28; offset += 2) {
+    const int a = BananaBend * k * BananaShape[offset] / 5;
+    const double c = CosTable[a], s = SinTable[a];
+    double vx = l.VX * c - l.VY * s;
+    vx = std::clamp(vx, -limit, limit);
+    const double vy = -std::sqrt(std::fabs(S - vx * vx));
+    const int frames = FramesToBerry(l.X, 171, vx, vy);
+    if (frames > 0 && frames < best) {
+      best = frames;
+      AimOffset = offset;
+    }
+  }
+}
+
+int Autopilot::LandingTarget(int& framesToLand) {
+  const Landing l = ForecastLanding();
+  framesToLand = l.Frames;
+  return Trunc(l.X + 2.5) - AimOffset * (BananaStretched ? 2 : 1);
 }
 
 // A falling object that can be caught and still leave time to get back
@@ -139,7 +190,7 @@ int Autopilot::FetchTarget(int land, int framesToLand) {
     const int due = 170 - o.Y;
     const int want = o.X - (BananaStretched ? 35 : 14);
     const bool inTime = std::abs(want - BananaX) / 8 + 1 <= due;
-    const bool backInTime = due + std::abs(land - want) / 8 + 4 <= framesToLand;
+    const bool backInTime = due + std::abs(land - want) / 8 + 12 <= framesToLand;
     const int rank = due - (o.Kind <= 8 ? 1000 : 0);
     if (inTime && backInTime && rank < bestDue) {
       best = want;

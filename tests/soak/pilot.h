@@ -47,6 +47,12 @@ class Autopilot {
   void PlayFrame(int player);
   void NewLevel(int player);
   void Steer(int target);
+  struct Landing {
+    double X, VX, VY;
+    int Frames;
+  };
+  Landing ForecastLanding() const;
+  void ChooseAim();
   int LandingTarget(int& framesToLand);
   int FetchTarget(int landTarget, int framesToLand);
   void Buttons(int player);
@@ -62,6 +68,7 @@ class Autopilot {
   uint64_t LevelFrames = 0;
   bool NukeThisLevel = false;
   int AimOffset = 16;     // where along the banana the quib should land
+  bool Descending = false;
   int RestFrames = 0;     // frames left before a resting quib is launched
   int RestTarget = 200;
   int LeftHeld = 0;       // frames the left button stays down

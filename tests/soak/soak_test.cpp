@@ -8,17 +8,6 @@
 #include "tests/soak/soakgame.h"
 #include "tests/support/test_support.h"
 
-// Faults already shown by found_faults_test.cpp: the soak counts them but
-// they do not fail it. A quib held at the top wall keeps its game going
-// until the pilot presses Escape.
-static const char* const KnownFaults[] = {"game speed left at", "quib lost at", "quib held in the band"};
-
-static bool Known(const std::string& fault) {
-  for (const char* known : KnownFaults)
-    if (fault.find(known) != std::string::npos) return true;
-  return false;
-}
-
 struct SoakCase {
   uint8_t Players, Speed, StartLevel;
   bool Named;
@@ -54,14 +43,10 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
   const SoakResult result = PlaySoakGame(game);
   std::printf("%s: %s\n", Describe(game).c_str(), Summary(result).c_str());
 
-  bool heldAtTop = false;
-  for (const std::string& fault : result.Faults) {
-    heldAtTop = heldAtTop || fault.find("quib held in the band") != std::string::npos;
-    if (!Known(fault)) ADD_FAILURE() << fault;
-  }
-  EXPECT_LE(result.FaultCount - result.Faults.size(), 0u) << "more faults than kept";
+  for (const std::string& fault : result.Faults) ADD_FAILURE() << fault;
+  EXPECT_EQ(result.FaultCount, result.Faults.size()) << "more faults than kept";
   // The game ends by the last life lost, the hall of fame answered.
-  EXPECT_TRUE(!result.Counts.Quit || heldAtTop);
+  EXPECT_FALSE(result.Counts.Quit);
   for (int p = 1; p <= c.Players; ++p) EXPECT_EQ(PlayerLives[p], 255) << "player " << p;
   EXPECT_GE(result.Counts.Levels, c.Players);
   EXPECT_GT(result.Counts.Launches, 0u);
@@ -75,10 +60,10 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
 // level 80 with most levels there skipped by the bomb, so that the game
 // goes on past it.
 INSTANTIATE_TEST_SUITE_P(Games, SoakTest,
-                         ::testing::Values(SoakCase{1, 1, 1, false, 0, false, 120000},
-                                           SoakCase{2, 4, 30, true, 0, true, 80000},
-                                           SoakCase{3, 7, 74, false, 90, false, 30000},
-                                           SoakCase{8, 2, 45, false, 20, true, 40000},
-                                           SoakCase{5, 5, 79, true, 60, false, 30000},
-                                           SoakCase{4, 3, 12, false, 0, true, 60000},
-                                           SoakCase{6, 6, 60, true, 30, true, 30000}));
+                         ::testing::Values(SoakCase{1, 1, 1, false, 0, false, 600000},
+                                           SoakCase{2, 4, 30, true, 0, true, 400000},
+                                           SoakCase{3, 7, 74, false, 90, false, 150000},
+                                           SoakCase{8, 2, 45, false, 20, true, 200000},
+                                           SoakCase{5, 5, 79, true, 60, false, 150000},
+                                           SoakCase{4, 3, 12, false, 0, true, 300000},
+                                           SoakCase{6, 6, 60, true, 30, true, 150000}));
