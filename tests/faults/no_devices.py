@@ -1,6 +1,6 @@
-"""Without a display both programs say so in one line and end with exit
-code 0; without an audio device the game plays silently and quits as
-ever."""
+"""Without a display (or with one that is not there) both programs say so
+in one line and end with exit code 0; without an audio device the game
+plays silently and quits as ever."""
 
 import os
 import shutil
@@ -19,18 +19,20 @@ work = tempfile.mkdtemp(prefix="brambo-nodisplay-")
 try:
     for name in os.listdir(play_dir):
         shutil.copy(os.path.join(play_dir, name), work)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["ASAN_OPTIONS"] = asan
-    for program in (game, leveledit):
-        try:
-            done = subprocess.run([program], cwd=work, env=env, capture_output=True, text=True, timeout=20)
-        except subprocess.TimeoutExpired:
-            check(False, "%s without a display did not end within 20 s" % program)
-        lines = done.stdout.splitlines()
-        check(done.returncode == 0, "%s without a display: exit code %d\n%s%s"
-              % (program, done.returncode, done.stdout, done.stderr))
-        check(len(lines) == 1 and "display" in lines[0], "%s without a display wrote:\n%s" % (program, done.stdout))
-        print("%s: %s" % (os.path.basename(program), lines[0]))
+    # No display at all, and one that names a server that is not there.
+    bare = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    bare["ASAN_OPTIONS"] = asan
+    for env in (bare, dict(bare, DISPLAY=":4095")):
+        for program in (game, leveledit):
+            what = "%s with DISPLAY=%s" % (os.path.basename(program), env.get("DISPLAY", "(unset)"))
+            try:
+                done = subprocess.run([program], cwd=work, env=env, capture_output=True, text=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                check(False, what + " did not end within 20 s")
+            lines = done.stdout.splitlines()
+            check(done.returncode == 0, "%s: exit code %d\n%s%s" % (what, done.returncode, done.stdout, done.stderr))
+            check(len(lines) == 1 and "display" in lines[0], "%s wrote:\n%s" % (what, done.stdout))
+            print("%s: %s" % (what, lines[0]))
 finally:
     shutil.rmtree(work, ignore_errors=True)
 

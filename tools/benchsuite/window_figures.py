@@ -188,4 +188,4 @@ for program in (game, leveledit):
                         first_pictures(run, "/usr/bin/env", software)))
 
 for name, value in figures:
-    print("%-48s %s" % (name + ":", value))
+    print("%-52s %s" % (name + ":", value))
