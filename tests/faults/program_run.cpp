@@ -1,15 +1,18 @@
 #include "tests/faults/program_run.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "game/data/highscores.h"
 #include "game/data/players.h"
@@ -70,6 +73,25 @@ std::string ProgramRun::Describe() const {
 static bool DropRoot() {
   if (geteuid() != 0) return true;
   return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+void KillAtRandomMoments(int kills, const std::function<void(int)>& step,
+                         const std::function<void(int)>& afterKill) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) step(i);
+  const auto duration = (std::chrono::steady_clock::now() - start) / 10;
+  std::mt19937 random(4711);
+  for (int kill = 0; kill < kills; ++kill) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+      for (int i = 0;; ++i) step(i);
+    std::this_thread::sleep_for(duration * (random() % 4000) / 1000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    afterKill(kill);
+  }
 }
 
 bool UnprivilegedCreateRefused() {
