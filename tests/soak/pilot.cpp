@@ -23,7 +23,7 @@
 #include "platform/vga.h"
 #include "tests/soak/invariants.h"
 
-enum Kind : uint8_t { Stretcher = 1, Laser = 2, Bomb = 4, Fizz = 6, RadioBanana = 7, RadioQuib = 8 };
+enum Kind : uint8_t { Laser = 2, Bomb = 4, Fizz = 6, RadioBanana = 7, RadioQuib = 8 };
 
 Autopilot::Autopilot(const PilotStyle& style) : Style(style), State(style.Seed * 0x9E3779B97F4A7C15ull + 1) {}
 
@@ -70,7 +70,7 @@ void Autopilot::NewLevel(int player) {
   Done.HighestLevel = std::max(Done.HighestLevel, LevelNumber);
   ++Done.Levels;
   LevelFrames = 0;
-  NukeThisLevel = CheatMode && Done.PlayFrames <= Style.GiveUpAfter && Chance(Style.NukePercent);
+  NukeThisLevel = CheatMode && FramesOf[player] <= Style.GiveUpAfter && Chance(Style.NukePercent);
   RestFrames = 5 + int(Next(40));
   RestTarget = 60 + int(Next(219));
   WantedSlot = 0;
@@ -78,12 +78,13 @@ void Autopilot::NewLevel(int player) {
 
 void Autopilot::PlayFrame(int player) {
   ++LevelFrames;
+  ++FramesOf[player];
   if (Done.PlayFrames > Style.QuitAfter) {
     if (!Done.Quit) HeadlessKeyDown(ScanEscape, 27);
     Done.Quit = true;
     return;
   }
-  const bool givenUp = Done.PlayFrames > Style.GiveUpAfter;
+  const bool givenUp = FramesOf[player] > Style.GiveUpAfter;
   int target;
   int framesToLand = 0;
   if (QuibOnBanana) {

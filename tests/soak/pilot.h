@@ -14,8 +14,9 @@ struct PilotStyle {
   // levels at once, the other function keys hand out gadgets now and then.
   int NukePercent = 0;
   bool CheatGadgets = false;
-  // Play frames of the game after which the pilot lets every quib drop,
-  // and after which it presses Escape.
+  // Play frames of each player after which the pilot lets every quib of
+  // that player drop, and play frames of the game after which it presses
+  // Escape.
   uint64_t GiveUpAfter = 20000;
   uint64_t QuitAfter = 60000;
   std::string Name = "SOAK";  // typed at the hall of fame's prompt
@@ -65,6 +66,7 @@ class Autopilot {
   uint64_t State;
   int LevelPlayer = 0, LevelNumber = -1;
   int LastLevelOf[9] = {};
+  uint64_t FramesOf[9] = {};
   uint64_t LevelFrames = 0;
   bool NukeThisLevel = false;
   int AimOffset = 16;     // where along the banana the quib should land

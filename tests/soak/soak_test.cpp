@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game/data/players.h"
+#include "game/data/settings.h"
 #include "tests/soak/soakgame.h"
 #include "tests/support/test_support.h"
 
@@ -13,7 +14,7 @@ struct SoakCase {
   bool Named;
   int NukePercent;
   bool CheatGadgets;
-  uint64_t GiveUpAfter;
+  uint64_t GiveUpAfter;  // play frames of each player
 };
 
 static void PrintTo(const SoakCase& c, std::ostream* os) {
@@ -39,7 +40,7 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
   game.Style.NukePercent = c.NukePercent;
   game.Style.CheatGadgets = c.CheatGadgets;
   game.Style.GiveUpAfter = c.GiveUpAfter;
-  game.Style.QuitAfter = 3 * c.GiveUpAfter;
+  game.Style.QuitAfter = 3 * c.GiveUpAfter * c.Players;
   const SoakResult result = PlaySoakGame(game);
   std::printf("%s: %s\n", Describe(game).c_str(), Summary(result).c_str());
 
@@ -47,7 +48,15 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
   EXPECT_EQ(result.FaultCount, result.Faults.size()) << "more faults than kept";
   // The game ends by the last life lost, the hall of fame answered.
   EXPECT_FALSE(result.Counts.Quit);
-  for (int p = 1; p <= c.Players; ++p) EXPECT_EQ(PlayerLives[p], 255) << "player " << p;
+  int best = 1;
+  for (int p = 1; p <= c.Players; ++p) {
+    EXPECT_EQ(PlayerLives[p], 255) << "player " << p;
+    if (PlayerScore[p] > PlayerScore[best]) best = p;
+  }
+  // The best score beats the default table: an unnamed player was asked.
+  if (!c.Named) {
+    EXPECT_NE(PlayerNames[best], "PLAYER " + std::to_string(best));
+  }
   EXPECT_GE(result.Counts.Levels, c.Players);
   EXPECT_GT(result.Counts.Launches, 0u);
   if (c.NukePercent == 0) {
@@ -61,9 +70,9 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
 // goes on past it.
 INSTANTIATE_TEST_SUITE_P(Games, SoakTest,
                          ::testing::Values(SoakCase{1, 1, 1, false, 0, false, 600000},
-                                           SoakCase{2, 4, 30, true, 0, true, 400000},
-                                           SoakCase{3, 7, 74, false, 90, false, 150000},
-                                           SoakCase{8, 2, 45, false, 20, true, 200000},
-                                           SoakCase{5, 5, 79, true, 60, false, 150000},
-                                           SoakCase{4, 3, 12, false, 0, true, 300000},
-                                           SoakCase{6, 6, 60, true, 30, true, 150000}));
+                                           SoakCase{2, 4, 30, true, 0, true, 200000},
+                                           SoakCase{3, 7, 74, false, 90, false, 50000},
+                                           SoakCase{8, 2, 45, false, 20, true, 25000},
+                                           SoakCase{5, 5, 79, true, 60, false, 30000},
+                                           SoakCase{4, 3, 12, false, 0, true, 75000},
+                                           SoakCase{6, 6, 60, true, 30, true, 25000}));

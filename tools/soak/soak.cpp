@@ -49,8 +49,8 @@ static SoakGame GameNumber(uint64_t n, uint32_t seed) {
       g.Style.NukePercent = 90;
       break;
   }
-  g.Style.GiveUpAfter = 20000 + draw(130000);
-  g.Style.QuitAfter = 3 * g.Style.GiveUpAfter;
+  g.Style.GiveUpAfter = (20000 + draw(130000)) / g.Players;
+  g.Style.QuitAfter = 3 * g.Style.GiveUpAfter * g.Players;
   return g;
 }
 
