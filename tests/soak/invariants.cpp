@@ -150,6 +150,12 @@ void InvariantChecker::EndGame() {
     Fault("game speed left at " + std::to_string(GameSpeed) + " after a game chosen at " + std::to_string(Speed));
   for (int p = 1; p <= 8; ++p)
     if (PlayerNames[p].size() > 8) Fault("name of player " + std::to_string(p) + " is " + PlayerNames[p]);
+  // What the game wrote is what it holds.
+  const std::vector<std::string> held(HighScores + 1, HighScores + 11);
+  ReadHighScores();
+  for (int i = 1; i <= 10; ++i)
+    if (HighScores[i] != held[size_t(i - 1)])
+      Fault("hall of fame entry " + std::to_string(i) + " read back as " + HighScores[i] + " for " + held[size_t(i - 1)]);
   for (int i = 1; i < 10; ++i)
     if (ScoreOf(HighScores[i]) < ScoreOf(HighScores[i + 1]))
       Fault("hall of fame out of order at entry " + std::to_string(i) + ": " + HighScores[i] + " above " + HighScores[i + 1]);
