@@ -180,11 +180,11 @@ for program in (game, leveledit):
     with Run("/usr/bin/env", play_dir, args=software) as run:
         run.wait_for_window()
         run.sleep(3)
-        figures.append(("peak memory of %s, no OpenGL tried" % name, "%.1f MiB" % peak_mib(run.process.pid)))
+        figures.append(("peak memory of %s at its first screen, no OpenGL" % name, "%.1f MiB" % peak_mib(run.process.pid)))
         run.process.kill()
         run.process.wait()
         run.sleep(0.3)
-        figures.append(("first shown picture of %s, no OpenGL tried" % name,
+        figures.append(("first shown picture of %s, no OpenGL" % name,
                         first_pictures(run, "/usr/bin/env", software)))
 
 for name, value in figures:
