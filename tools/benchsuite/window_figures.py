@@ -180,7 +180,8 @@ for program in (game, leveledit):
     with Run("/usr/bin/env", play_dir, args=software) as run:
         run.wait_for_window()
         run.sleep(3)
-        figures.append(("peak memory of %s at its first screen, no OpenGL" % name, "%.1f MiB" % peak_mib(run.process.pid)))
+        figures.append(("peak memory of %s at its first screen, no OpenGL" % name,
+                        "%.1f MiB" % peak_mib(run.process.pid)))
         run.process.kill()
         run.process.wait()
         run.sleep(0.3)
