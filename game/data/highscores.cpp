@@ -1,5 +1,6 @@
 #include "game/data/highscores.h"
 
+#include "game/data/datafile.h"
 #include "levels/random.h"
 #include "platform/dos.h"
 
@@ -58,10 +59,9 @@ void ReadScrambledString(std::FILE* file, std::string& out) {
 }
 
 static void WriteTable(const std::string* entries) {
-  std::FILE* file = DosOpen(HighScoreFileName, "wb");
-  if (file == nullptr) return;
-  for (int i = 1; i <= 10; ++i) WriteScrambledString(file, entries[i]);
-  std::fclose(file);
+  WriteDataFile(HighScoreFileName, "BRM2.HI", [&](std::FILE* file) {
+    for (int i = 1; i <= 10; ++i) WriteScrambledString(file, entries[i]);
+  });
 }
 
 void WriteHighScores() { WriteTable(HighScores); }

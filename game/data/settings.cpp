@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/data/datafile.h"
 #include "game/data/highscores.h"
 #include "platform/dos.h"
 
@@ -20,12 +21,10 @@ void LoadDataFiles() {
   ReadHighScores();
 }
 
-// Creates the file anew; a file that cannot be written is left as it was.
 static void WriteSettingsLines(const std::string* lines, int count) {
-  std::FILE* file = DosOpen(SettingsFileName, "wb");
-  if (file == nullptr) return;
-  for (int i = 0; i < count; ++i) std::fprintf(file, "%s\r\n", lines[i].c_str());
-  std::fclose(file);
+  WriteDataFile(SettingsFileName, "BRM2.INI", [&](std::FILE* file) {
+    for (int i = 0; i < count; ++i) std::fprintf(file, "%s\r\n", lines[i].c_str());
+  });
 }
 
 void WriteDefaultSettings() {

@@ -43,8 +43,6 @@ TEST_F(KilledWriteTest, LevelFileIsAlwaysTheOldOrTheNewOne) {
 // every quit and on leaving the options screen; a kill (or a power cut)
 // in the middle must not lose the old ones.
 TEST_F(KilledWriteTest, HallOfFameIsAlwaysTheOldOrTheNewTable) {
-  GTEST_SKIP() << "fault: WriteHighScores (game/data/highscores.cpp) truncates BRAMBO.HI before it writes the "
-                  "new table, so a kill in between leaves an empty or partial file and the hall of fame is lost";
   ReadHighScores();
   const std::string oldFirst = HighScores[1], newFirst = "new@99999";
   KillAtRandomMoments(
@@ -63,8 +61,6 @@ TEST_F(KilledWriteTest, HallOfFameIsAlwaysTheOldOrTheNewTable) {
 }
 
 TEST_F(KilledWriteTest, SettingsAreAlwaysTheOldOrTheNewOnes) {
-  GTEST_SKIP() << "fault: WriteSettings (game/data/settings.cpp) truncates BRAMBO.INI before it writes the new "
-                  "lines, so a kill in between leaves an empty or partial file and the names are lost";
   ReadSettings();
   KillAtRandomMoments(
       100,
