@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from harness import Run, check
@@ -45,21 +46,28 @@ def pixel(run, name):
     return tuple(raw)
 
 
+def in_play(colour, title):
+    red, green, blue = colour
+    return blue > 100 and red < 50 and green < 50 and colour != title
+
+
 # No audio device at all: SDL is asked for a driver that does not exist.
 with Run("/usr/bin/env", play_dir, args=["SDL_AUDIODRIVER=none-at-all", game]) as run:
     run.wait_for_window()
     run.sleep(1.5)
     title = pixel(run, "title.png")
     run.key("p")
-    run.sleep(5)  # the level's introduction
+    # The play screen after the level's introduction (before a launch: a
+    # lost life would bring the introduction back), then the quib launched,
+    # with its sounds.
+    end = time.time() + 15
+    while not in_play(pixel(run, "play.png"), title):
+        check(time.time() < end, "no status panel at the left: the game is not being played")
+        run.sleep(0.2)
+    run.click(1)
     for step in range(40):
         run.mouse_to(80 + step * 6, 100)
-        if step == 0:
-            run.click(1)  # one launch: after a lost life the quib waits on the banana
         run.sleep(0.05)
-    red, green, blue = pixel(run, "play.png")
-    check(blue > 100 and red < 50 and green < 50 and (red, green, blue) != title,
-          "no status panel at the left: the game is not being played")
     # Held, Escape ends the game at its next frame of play, whichever screen
     # of the turn is up; then Escape quits on the title screen.
     run._xdotool("keydown", "Escape")
