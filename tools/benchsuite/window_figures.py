@@ -189,4 +189,4 @@ for program in (game, leveledit):
                         first_pictures(run, "/usr/bin/env", software)))
 
 for name, value in figures:
-    print("%-52s %s" % (name + ":", value))
+    print("%-58s %s" % (name + ":", value))
