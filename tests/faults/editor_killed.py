@@ -41,10 +41,11 @@ for delay in delays:
         edit.click(1)
         edit.sleep(0.3)
         # S goes out without waiting for xdotool, so that the kill can race it.
-        subprocess.Popen(["xdotool", "key", "s"], env=dict(os.environ, DISPLAY=edit.display))
+        key = subprocess.Popen(["xdotool", "key", "s"], env=dict(os.environ, DISPLAY=edit.display))
         time.sleep(delay)
         edit.process.send_signal(signal.SIGKILL)
         edit.process.wait()
+        key.wait()  # no client of this display may outlive it
         data = edit.read_file("BRAMBO.DAT")
         check(data in (old, new), "after a kill %.0f ms after S: BRAMBO.DAT is neither the old nor the new file "
               "(%d bytes)" % (delay * 1000, len(data)))
