@@ -151,10 +151,20 @@ class Run:
             self._xdotool("type", char)
             time.sleep(delay)
 
+    def _window_geometry(self, timeout=5):
+        # A loaded machine can answer before the new window has its geometry.
+        end = time.time() + timeout
+        while True:
+            geometry = self._xdotool("getwindowgeometry", "--shell", self.window)
+            values = dict(line.split("=") for line in geometry.split() if "=" in line)
+            if "X" in values or time.time() > end:
+                check("X" in values, "no geometry for window " + str(self.window))
+                return values
+            time.sleep(0.1)
+
     def mouse_to(self, x, y):
         """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
-        geometry = self._xdotool("getwindowgeometry", "--shell", self.window)
-        values = dict(line.split("=") for line in geometry.split() if "=" in line)
+        values = self._window_geometry()
         left, top = int(values["X"]), int(values["Y"])
         width, height = int(values["WIDTH"]), int(values["HEIGHT"])
         pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
