@@ -2,12 +2,14 @@
 // and the clock. The picture goes the sharp way: 8-bit screen, 32-bit
 // through the DAC, streaming texture, integer upscale with nearest pixels
 // into a target texture, then a linear scale to the largest 4:3 rectangle
-// of the window. Without a GPU one nearest scale does it all.
+// of the window. Without a GPU one nearest scale, row by row, does it all.
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -22,6 +24,8 @@ SDL_Window* Window;
 SDL_Renderer* Renderer;
 SDL_Texture* ScreenTexture;   // 320x200, the DAC colours
 SDL_Texture* UpscaleTexture;  // an integer multiple of it
+SDL_Texture* ScaledTexture;   // without a GPU: the picture at its shown size
+std::vector<int> SourceColumn;  // for each shown column, the screen column it shows
 int UpscaleX, UpscaleY;
 SDL_Rect Picture;             // the 4:3 rectangle, in drawable pixels
 bool Software;                // a renderer without a GPU: one nearest scale, no linear pass
@@ -45,7 +49,15 @@ void UpdateLayout() {
   Picture.y = (height - Picture.h) / 2;
   const int scaleX = std::max(1, (Picture.w + ScreenWidth - 1) / ScreenWidth);
   const int scaleY = std::max(1, (Picture.h + ScreenHeight - 1) / ScreenHeight);
-  if (!Software && (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY)) {
+  if (Software) {
+    // SDL's own stretch costs several times what a row-by-row nearest scale
+    // into a texture of the shown size does; the copy to the window is then 1:1.
+    if (ScaledTexture != nullptr) SDL_DestroyTexture(ScaledTexture);
+    ScaledTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      std::max(1, Picture.w), std::max(1, Picture.h));
+    SourceColumn.resize(size_t(std::max(1, Picture.w)));
+    for (size_t x = 0; x < SourceColumn.size(); ++x) SourceColumn[x] = int(x * ScreenWidth / SourceColumn.size());
+  } else if (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY) {
     if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
     UpscaleX = scaleX;
     UpscaleY = scaleY;
@@ -64,7 +76,27 @@ void Draw(const uint8_t* frame, const uint8_t* dac) {
   }
   void* pixels;
   int pitch;
-  if (SDL_LockTexture(ScreenTexture, nullptr, &pixels, &pitch) == 0) {
+  if (Software) {
+    if (SDL_LockTexture(ScaledTexture, nullptr, &pixels, &pitch) == 0) {
+      const int width = int(SourceColumn.size()), height = std::max(1, Picture.h);
+      uint8_t* previous = nullptr;
+      int previousSource = -1;
+      for (int y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(pixels) + y * pitch;
+        const int source = y * ScreenHeight / height;
+        if (source == previousSource) {
+          std::memcpy(row, previous, size_t(width) * 4);
+        } else {
+          const uint8_t* line = frame + source * ScreenWidth;
+          uint32_t* out = reinterpret_cast<uint32_t*>(row);
+          for (int x = 0; x < width; ++x) out[x] = colours[line[SourceColumn[size_t(x)]]];
+        }
+        previous = row;
+        previousSource = source;
+      }
+      SDL_UnlockTexture(ScaledTexture);
+    }
+  } else if (SDL_LockTexture(ScreenTexture, nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < ScreenHeight; ++y) {
       uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
       for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[frame[y * ScreenWidth + x]];
@@ -78,7 +110,7 @@ void Draw(const uint8_t* frame, const uint8_t* dac) {
   }
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, Software ? ScreenTexture : UpscaleTexture, nullptr, &Picture);
+  SDL_RenderCopy(Renderer, Software ? ScaledTexture : UpscaleTexture, nullptr, &Picture);
   SDL_RenderPresent(Renderer);
 }
 
@@ -169,6 +201,18 @@ bool RunsOnSoftwareGl() {
   return name != nullptr && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 }
 
+// Without a GPU render node OpenGL can only be emulated on the processor:
+// such a machine goes straight to the software renderer, before Mesa and
+// its LLVM are loaded at all (they would stay resident, some 50 MiB).
+bool HasGpuRenderNode() {
+  for (int node = 128; node < 192; ++node) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/dev/dri/renderD%d", node);
+    if (access(path, F_OK) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Counted from the first call, which may come before main.
@@ -242,8 +286,12 @@ bool HostOpenScreen() {
   }
   Window = SDL_CreateWindow("Shooting Bramboberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (Window != nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (Renderer != nullptr && RunsOnSoftwareGl() && SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
+  const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+  const bool software = !driverChosen && !HasGpuRenderNode();
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window itself is drawn through OpenGL
+  if (Window != nullptr)
+    Renderer = SDL_CreateRenderer(Window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_TARGETTEXTURE);
+  if (Renderer != nullptr && !software && !driverChosen && RunsOnSoftwareGl()) {
     SDL_DestroyRenderer(Renderer);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window itself is drawn through OpenGL
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
@@ -267,10 +315,11 @@ bool HostOpenScreen() {
 
 void HostCloseScreen() {
   if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
+  if (ScaledTexture != nullptr) SDL_DestroyTexture(ScaledTexture);
   if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
   if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
   if (Window != nullptr) SDL_DestroyWindow(Window);
-  UpscaleTexture = ScreenTexture = nullptr;
+  UpscaleTexture = ScaledTexture = ScreenTexture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
