@@ -2,7 +2,8 @@
 // and the clock. The picture goes the sharp way: 8-bit screen, 32-bit
 // through the DAC, streaming texture, integer upscale with nearest pixels
 // into a target texture, then a linear scale to the largest 4:3 rectangle
-// of the window. Without a GPU one nearest scale, row by row, does it all.
+// of the window. Without a GPU one nearest scale, row by row, straight into
+// the window's surface, does it all.
 #include <time.h>
 #include <unistd.h>
 
@@ -24,11 +25,12 @@ SDL_Window* Window;
 SDL_Renderer* Renderer;
 SDL_Texture* ScreenTexture;   // 320x200, the DAC colours
 SDL_Texture* UpscaleTexture;  // an integer multiple of it
-SDL_Texture* ScaledTexture;   // without a GPU: the picture at its shown size
-std::vector<int> SourceColumn;  // for each shown column, the screen column it shows
+std::vector<int> SourceColumn;  // without a GPU: for each shown column, the screen column it shows
+bool ClearWindow = true;        // without a GPU: the borders need painting
 int UpscaleX, UpscaleY;
 SDL_Rect Picture;             // the 4:3 rectangle, in drawable pixels
-bool Software;                // a renderer without a GPU: one nearest scale, no linear pass
+int LayoutWidth, LayoutHeight;  // the drawable size it was laid out for
+bool Software;                // no GPU: the picture is scaled straight into the window's surface
 bool Dirty = true;
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
@@ -40,9 +42,21 @@ uint64_t MonotonicNs() {
   return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
+void DrawableSize(int& width, int& height) {
+  if (!Software) {
+    SDL_GetRendererOutputSize(Renderer, &width, &height);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);
+  width = surface != nullptr ? surface->w : ScreenWidth;
+  height = surface != nullptr ? surface->h : ScreenHeight;
+}
+
 void UpdateLayout() {
   int width, height;
-  SDL_GetRendererOutputSize(Renderer, &width, &height);
+  DrawableSize(width, height);
+  LayoutWidth = width;
+  LayoutHeight = height;
   Picture.w = std::min(width, height * 4 / 3);
   Picture.h = std::min(height, width * 3 / 4);
   Picture.x = (width - Picture.w) / 2;
@@ -50,11 +64,7 @@ void UpdateLayout() {
   const int scaleX = std::max(1, (Picture.w + ScreenWidth - 1) / ScreenWidth);
   const int scaleY = std::max(1, (Picture.h + ScreenHeight - 1) / ScreenHeight);
   if (Software) {
-    // SDL's own stretch costs several times what a row-by-row nearest scale
-    // into a texture of the shown size does; the copy to the window is then 1:1.
-    if (ScaledTexture != nullptr) SDL_DestroyTexture(ScaledTexture);
-    ScaledTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      std::max(1, Picture.w), std::max(1, Picture.h));
+    ClearWindow = true;
     SourceColumn.resize(size_t(std::max(1, Picture.w)));
     for (size_t x = 0; x < SourceColumn.size(); ++x) SourceColumn[x] = int(x * ScreenWidth / SourceColumn.size());
   } else if (UpscaleTexture == nullptr || scaleX != UpscaleX || scaleY != UpscaleY) {
@@ -68,7 +78,44 @@ void UpdateLayout() {
   Dirty = true;
 }
 
+// Without a GPU every copy counts: the picture is scaled row by row, each
+// screen row once, straight into the window's own surface.
+void DrawIntoWindow(const uint8_t* frame, const uint8_t* dac) {
+  SDL_Surface* surface = SDL_GetWindowSurface(Window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  if (surface->w != LayoutWidth || surface->h != LayoutHeight) UpdateLayout();
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = SDL_MapRGB(surface->format, DacTo8Bit(dac[i * 3]), DacTo8Bit(dac[i * 3 + 1]), DacTo8Bit(dac[i * 3 + 2]));
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (ClearWindow) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const int width = int(SourceColumn.size());
+  uint8_t* previous = nullptr;
+  int previousSource = -1;
+  for (int y = 0; y < Picture.h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(surface->pixels) + (Picture.y + y) * surface->pitch + Picture.x * 4;
+    const int source = y * ScreenHeight / Picture.h;
+    if (source == previousSource) {
+      std::memcpy(row, previous, size_t(width) * 4);
+    } else {
+      const uint8_t* line = frame + source * ScreenWidth;
+      uint32_t* out = reinterpret_cast<uint32_t*>(row);
+      for (int x = 0; x < width; ++x) out[x] = colours[line[SourceColumn[size_t(x)]]];
+    }
+    previous = row;
+    previousSource = source;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (ClearWindow) SDL_UpdateWindowSurface(Window);
+  else SDL_UpdateWindowSurfaceRects(Window, &Picture, 1);
+  ClearWindow = false;
+}
+
 void Draw(const uint8_t* frame, const uint8_t* dac) {
+  if (Software) {
+    DrawIntoWindow(frame, dac);
+    return;
+  }
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
@@ -76,41 +123,19 @@ void Draw(const uint8_t* frame, const uint8_t* dac) {
   }
   void* pixels;
   int pitch;
-  if (Software) {
-    if (SDL_LockTexture(ScaledTexture, nullptr, &pixels, &pitch) == 0) {
-      const int width = int(SourceColumn.size()), height = std::max(1, Picture.h);
-      uint8_t* previous = nullptr;
-      int previousSource = -1;
-      for (int y = 0; y < height; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(pixels) + y * pitch;
-        const int source = y * ScreenHeight / height;
-        if (source == previousSource) {
-          std::memcpy(row, previous, size_t(width) * 4);
-        } else {
-          const uint8_t* line = frame + source * ScreenWidth;
-          uint32_t* out = reinterpret_cast<uint32_t*>(row);
-          for (int x = 0; x < width; ++x) out[x] = colours[line[SourceColumn[size_t(x)]]];
-        }
-        previous = row;
-        previousSource = source;
-      }
-      SDL_UnlockTexture(ScaledTexture);
-    }
-  } else if (SDL_LockTexture(ScreenTexture, nullptr, &pixels, &pitch) == 0) {
+  if (SDL_LockTexture(ScreenTexture, nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < ScreenHeight; ++y) {
       uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
       for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[frame[y * ScreenWidth + x]];
     }
     SDL_UnlockTexture(ScreenTexture);
   }
-  if (!Software) {
-    SDL_SetRenderTarget(Renderer, UpscaleTexture);
-    SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
-    SDL_SetRenderTarget(Renderer, nullptr);
-  }
+  SDL_SetRenderTarget(Renderer, UpscaleTexture);
+  SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
+  SDL_SetRenderTarget(Renderer, nullptr);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  SDL_RenderCopy(Renderer, Software ? ScaledTexture : UpscaleTexture, nullptr, &Picture);
+  SDL_RenderCopy(Renderer, UpscaleTexture, nullptr, &Picture);
   SDL_RenderPresent(Renderer);
 }
 
@@ -118,7 +143,7 @@ void Draw(const uint8_t* frame, const uint8_t* dac) {
 SDL_Rect PictureInWindow() {
   int windowW, windowH, drawableW, drawableH;
   SDL_GetWindowSize(Window, &windowW, &windowH);
-  SDL_GetRendererOutputSize(Renderer, &drawableW, &drawableH);
+  DrawableSize(drawableW, drawableH);
   const double fx = double(windowW) / std::max(1, drawableW), fy = double(windowH) / std::max(1, drawableH);
   return SDL_Rect{int(Picture.x * fx), int(Picture.y * fy), std::max(1, int(Picture.w * fx)),
                   std::max(1, int(Picture.h * fy))};
@@ -184,7 +209,10 @@ void HandleWindow(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: Capture(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
-    case SDL_WINDOWEVENT_EXPOSED: Dirty = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Dirty = true;
+      ClearWindow = true;
+      break;
     default: break;
   }
 }
@@ -287,26 +315,24 @@ bool HostOpenScreen() {
   Window = SDL_CreateWindow("Shooting Bramboberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
-  const bool software = !driverChosen && !HasGpuRenderNode();
-  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window itself is drawn through OpenGL
-  if (Window != nullptr)
-    Renderer = SDL_CreateRenderer(Window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_TARGETTEXTURE);
-  if (Renderer != nullptr && !software && !driverChosen && RunsOnSoftwareGl()) {
+  Software = !driverChosen && !HasGpuRenderNode();
+  if (Window != nullptr && !Software) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (Renderer != nullptr && !driverChosen && RunsOnSoftwareGl()) {
     SDL_DestroyRenderer(Renderer);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window itself is drawn through OpenGL
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    Renderer = nullptr;
+    Software = true;
   }
-  if (Renderer != nullptr) {
-    SDL_RendererInfo info;
-    Software = SDL_GetRendererInfo(Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (Software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else the window's surface is drawn through OpenGL
+  } else if (Renderer != nullptr) {
     ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                       ScreenHeight);
   }
-  if (ScreenTexture == nullptr) {
+  if (Window == nullptr || (Software ? SDL_GetWindowSurface(Window) == nullptr : ScreenTexture == nullptr)) {
     HostCloseScreen();
     return false;
   }
-  SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
+  if (!Software) SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight * 6 / 5);
   if (MouseDriverIsAbsolute()) SDL_ShowCursor(SDL_DISABLE);
   UpdateLayout();
@@ -315,11 +341,10 @@ bool HostOpenScreen() {
 
 void HostCloseScreen() {
   if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
-  if (ScaledTexture != nullptr) SDL_DestroyTexture(ScaledTexture);
   if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
   if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
   if (Window != nullptr) SDL_DestroyWindow(Window);
-  UpscaleTexture = ScaledTexture = ScreenTexture = nullptr;
+  UpscaleTexture = ScreenTexture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
