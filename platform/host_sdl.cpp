@@ -218,7 +218,7 @@ void HandleWindow(const SDL_WindowEvent& event) {
 }
 
 // OpenGL emulated on the processor (Mesa's llvmpipe, as under Xvfb) is
-// slower and far less even than SDL's own software renderer.
+// slower and far less even than drawing into the window's surface ourselves.
 bool RunsOnSoftwareGl() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(Renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -230,7 +230,7 @@ bool RunsOnSoftwareGl() {
 }
 
 // Without a GPU render node OpenGL can only be emulated on the processor:
-// such a machine goes straight to the software renderer, before Mesa and
+// such a machine draws into the window's surface, before Mesa and
 // its LLVM are loaded at all (they would stay resident, some 50 MiB).
 bool HasGpuRenderNode() {
   for (int node = 128; node < 192; ++node) {
