@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "platform/dos.h"
 #include "soundkit/kit.h"
 #include "soundkit/mixer.h"
 #include "soundkit/player.h"
@@ -36,8 +37,15 @@ bool SoundKitInit(const CardSettings& settings) {
   if (rate < MinOutputRate) return false;
   MixerReset(rate);
   VoicesAvailable = MixerVoices;
-  // Without an audio device the kit still starts and plays nothing.
-  DeviceOpen = CardPlaysSound(settings.Bytes[0]) && AudioOpen(rate, MixOutput);
+  // Without an audio device the kit still starts and plays nothing; the
+  // player is told once.
+  const bool plays = CardPlaysSound(settings.Bytes[0]);
+  DeviceOpen = plays && AudioOpen(rate, MixOutput);
+  static bool toldNoDevice = false;
+  if (plays && !DeviceOpen && !toldNoDevice) {
+    DosWriteLine("No audio device: the game goes on without sound.");
+    toldNoDevice = true;
+  }
   Started = true;
   return true;
 }

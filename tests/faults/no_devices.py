@@ -1,6 +1,6 @@
 """Without a display (or with one that is not there) both programs say so
 in one line and end with exit code 0; without an audio device the game
-plays silently and quits as ever."""
+plays silently, says so once, and quits as ever."""
 
 import os
 import shutil
@@ -83,5 +83,6 @@ with Run("/usr/bin/env", play_dir, args=["SDL_AUDIODRIVER=none-at-all", game]) a
     text = run.stdout.split("\n")
     check(len(text) >= 13 and text[-13] == " " * 26 + "---- SHOOTING QUIBBERY ----",
           "no exit text without an audio device:\n" + run.stdout)
-    print("without an audio device the game wrote: %r" % text[:-13])
+    check(text[:-13] == ["No audio device: the game goes on without sound."],
+          "without an audio device the game should say so once, and only that: %r" % text[:-13])
 print("ok")
