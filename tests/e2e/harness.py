@@ -217,6 +217,20 @@ class Run:
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", "root", path], env=env, check=True)
 
+    def quit_game(self, timeout=30):
+        """Leaves the game from whatever screen is up: Escape held ends a game
+        at its next frame of play, then Escape quits on the title screen.
+        Returns the exit code."""
+        self._xdotool("keydown", "Escape")
+        time.sleep(2.5)
+        self._xdotool("keyup", "Escape")
+        for _ in range(3):
+            time.sleep(2)
+            if self.process.poll() is not None:
+                break
+            self.key("Escape")
+        return self.wait_exit(timeout=timeout)
+
     def wait_exit(self, timeout=30):
         try:
             self.exit_code = self.process.wait(timeout=timeout)

@@ -68,17 +68,7 @@ with Run("/usr/bin/env", play_dir, args=["SDL_AUDIODRIVER=none-at-all", game]) a
     for step in range(40):
         run.mouse_to(80 + step * 6, 100)
         run.sleep(0.05)
-    # Held, Escape ends the game at its next frame of play, whichever screen
-    # of the turn is up; then Escape quits on the title screen.
-    run._xdotool("keydown", "Escape")
-    run.sleep(2.5)
-    run._xdotool("keyup", "Escape")
-    for _ in range(3):
-        run.sleep(2)
-        if run.process.poll() is not None:
-            break
-        run.key("Escape")
-    code = run.wait_exit(timeout=30)
+    code = run.quit_game()
     check(code == 0, "exit code %r without an audio device:\n%s%s" % (code, run.stdout, run.stderr))
     text = run.stdout.split("\n")
     check(len(text) >= 13 and text[-13] == " " * 26 + "---- SHOOTING QUIBBERY ----",

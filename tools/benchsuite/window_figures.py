@@ -142,17 +142,7 @@ with Run(game, play_dir) as run:
 
     figures.append(("CPU in play (mouse moving, quib launched)", "%.1f %% of one core" % cpu_percent(run, play)))
     figures.append(("peak memory of game", "%.1f MiB" % peak_mib(run.process.pid)))
-    # Held, Escape ends the game at its next frame of play, whatever screen
-    # of the turn is up; then Escape quits on the title screen.
-    run._xdotool("keydown", "Escape")
-    run.sleep(2.5)
-    run._xdotool("keyup", "Escape")
-    for _ in range(3):
-        run.sleep(2)
-        if run.process.poll() is not None:
-            break
-        run.key("Escape")
-    check(run.wait_exit(timeout=30) == 0, "the game did not quit cleanly:\n" + run.stdout + run.stderr)
+    check(run.quit_game() == 0, "the game did not quit cleanly:\n" + run.stdout + run.stderr)
     figures.append(("first shown picture of game", first_pictures(run, game)))
     figures.append(("first shown picture of leveledit", first_pictures(run, leveledit)))
 
