@@ -15,6 +15,7 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.click(1)                  # 1 left, 3 right
         run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
+        run.picture("title.png")      # the 320x200 picture in the window of a screenshot, RGB
         code = run.wait_exit(timeout=20)
         assert code == 0, run.stdout
         run.read_file("BRAMBO.INI")   # files left in the working directory
@@ -27,7 +28,7 @@ Use from a test script (any folder under tests/), registered with CTest:
 Each Run has its own Xvfb server and a fresh temporary working directory
 holding a copy of the play directory's data files (or only `files`, when
 given: a list of names to copy). The window is 960x720 at the centre of a
-1280x1024 screen. check() prints what went wrong and exits non-zero.
+1280x1024 screen (another size with `screen=(width, height)`). check() prints what went wrong and exits non-zero.
 """
 
 import ctypes
@@ -50,8 +51,9 @@ def check(condition, message):
 
 
 class Run:
-    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False):
+    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False, screen=(SCREEN_W, SCREEN_H)):
         self.program = os.path.abspath(program)
+        self.screen = screen
         self.play_dir = play_dir
         self.args = list(args)
         self.files = files
@@ -101,7 +103,7 @@ class Run:
     def _start_display(self):
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.screen,
              "-nolisten", "tcp"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -216,6 +218,18 @@ class Run:
     def screenshot(self, path):
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", "root", path], env=env, check=True)
+
+    def picture(self, shot):
+        """The 320x200 picture inside the window of a root-window screenshot, as RGB rows: the
+        largest 4:3 rectangle at the centre of the window, each picture pixel read at its centre."""
+        values = self._window_geometry()
+        left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
+        crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
+        raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize",
+                              "320x200!", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
+        return raw
 
     def quit_game(self, timeout=30):
         """Leaves the game from whatever screen is up: Escape held ends a game

@@ -1,0 +1,83 @@
+"""The picture is laid out for the window's actual size whatever happens to
+the window, here under Xvfb with no window manager (so Alt+Enter changes
+nothing of the window's size, though SDL takes it as full screen): at the
+start, after Alt+Enter, after Alt+Enter again and after two resizes, the
+window shows the whole picture at 4:3, black around it, the same picture
+PrintScreen saves at that moment.
+
+    game_layout.py game play_dir [VARIABLE=value ...]
+
+The variables go to the game's environment (SDL_RENDER_DRIVER=software
+draws through SDL's renderer instead of the window's surface)."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+from harness import Run, check
+
+program, play_dir = sys.argv[1], sys.argv[2]
+settings = sys.argv[3:]
+shots = os.environ.get("E2E_SHOTS")  # a folder to keep the screenshots in, if wanted
+
+
+def rgb(path, crop=None):
+    command = ["convert", path] + (["-crop", crop, "+repage"] if crop else []) + ["-depth", "8", "rgb:-"]
+    return subprocess.run(command, capture_output=True, check=True).stdout
+
+
+def check_whole_picture(run, name, number):
+    run.key("Print")
+    run.sleep(0.3)
+    shot = run.path(name + ".png")
+    run.screenshot(shot)
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        shutil.copy(shot, os.path.join(shots, "layout_%s%s.png" % ("".join(settings).replace("=", "_"), name)))
+    # The picture in the window, against the one the game saved (the title
+    # animates: most of what is not black must match).
+    saved = rgb(run.path("SHOT%04d.PNG" % number))
+    shown = run.picture(shot)
+    lit = [i for i in range(0, len(saved), 3) if sum(saved[i:i + 3]) > 90]
+    same = sum(1 for i in lit if sum(abs(saved[i + c] - shown[i + c]) for c in range(3)) < 40)
+    check(len(lit) > 5000, "%s: the saved picture is nearly black" % name)
+    check(same >= 0.85 * len(lit), "%s: the window shows another picture (%d of %d lit pixels the same)"
+          % (name, same, len(lit)))
+    # Around the 4:3 rectangle the window is black.
+    g = run._window_geometry()
+    width, height = int(g["WIDTH"]), int(g["HEIGHT"])
+    window = rgb(shot, "%dx%d+%s+%s" % (width, height, g["X"], g["Y"]))
+    pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
+    x0, y0 = (width - pw) // 2, (height - ph) // 2
+    outside = [(x, y) for y in range(0, height, 3) for x in range(0, width, 3)
+               if not (x0 - 1 <= x <= x0 + pw and y0 - 1 <= y <= y0 + ph)]
+    lit_outside = [p for p in outside if max(window[3 * (p[1] * width + p[0]):3 * (p[1] * width + p[0]) + 3]) > 8]
+    check(not lit_outside, "%s: %d lit pixels around the picture, first at %r"
+          % (name, len(lit_outside), lit_outside[:1]))
+
+
+def resize(run, width, height):
+    run._xdotool("windowsize", run.window, str(width), str(height))
+    run.sleep(0.5)
+    g = run._window_geometry()
+    check((int(g["WIDTH"]), int(g["HEIGHT"])) == (width, height), "the window was not resized: %r" % g)
+
+
+with Run("/usr/bin/env", play_dir, args=settings + [os.path.abspath(program)]) as run:
+    run.wait_for_window()
+    run.sleep(2)
+    check_whole_picture(run, "start", 1)
+    run.key("alt+Return")
+    run.sleep(0.5)
+    check_whole_picture(run, "full_screen", 2)
+    run.key("alt+Return")
+    run.sleep(0.5)
+    check_whole_picture(run, "window_again", 3)
+    resize(run, 700, 860)
+    check_whole_picture(run, "tall", 4)
+    resize(run, 1100, 500)
+    check_whole_picture(run, "wide", 5)
+    run.close_window()
+    check(run.wait_exit(timeout=30) == 0, "the game did not end cleanly:\n" + run.stdout + run.stderr)
+print("ok")

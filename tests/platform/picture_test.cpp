@@ -1,0 +1,154 @@
+// What a host shows of a new picture: the rows that look different from
+// the last shown one, and the scale that gives every picture row and
+// column the same weight at any window size.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/picture_changes.h"
+#include "platform/picture_scale.h"
+
+namespace {
+
+struct Picture {
+  std::vector<uint8_t> Pixels = std::vector<uint8_t>(ScreenWidth * ScreenHeight, 0);
+  std::vector<uint8_t> Dac = std::vector<uint8_t>(768, 0);
+};
+
+// Colour 0 everywhere but: row 10 all colour 5, one pixel of colour 5 at
+// the end of row 120, row 199 colours 100 to 149.
+Picture Shown() {
+  Picture p;
+  for (int x = 0; x < ScreenWidth; ++x) {
+    p.Pixels[size_t(10 * ScreenWidth + x)] = 5;
+    p.Pixels[size_t(199 * ScreenWidth + x)] = uint8_t(100 + x % 50);
+  }
+  p.Pixels[120 * ScreenWidth + 319] = 5;
+  for (int i = 0; i < 768; ++i) p.Dac[size_t(i)] = uint8_t(i * 7 % 64);
+  return p;
+}
+
+std::vector<int> RowsChanged(const Picture& shown, const Picture& next) {
+  ChangedRows changed;
+  const bool any = FindChangedRows(shown.Pixels.data(), shown.Dac.data(), next.Pixels.data(), next.Dac.data(), changed);
+  std::vector<int> rows;
+  for (int y = 0; y < ScreenHeight; ++y)
+    if (changed[size_t(y)]) rows.push_back(y);
+  EXPECT_EQ(any, !rows.empty());
+  return rows;
+}
+
+}  // namespace
+
+TEST(PictureChanges, OnlyRowsThatLookDifferent) {
+  const struct {
+    const char* What;
+    void (*Change)(Picture&);
+    std::vector<int> Rows;
+  } cases[] = {
+      {"nothing", [](Picture&) {}, {}},
+      {"one pixel", [](Picture& p) { p.Pixels[57 * ScreenWidth + 3] = 9; }, {57}},
+      {"the last pixel", [](Picture& p) { p.Pixels.back() = 0; }, {199}},
+      {"two rows, far apart", [](Picture& p) { p.Pixels[0] = p.Pixels[150 * ScreenWidth + 160] = 1; }, {0, 150}},
+      {"a colour two rows show", [](Picture& p) { p.Dac[5 * 3 + 2] ^= 1; }, {10, 120}},
+      {"a colour one pixel shows", [](Picture& p) { p.Dac[149 * 3] ^= 32; }, {199}},
+      {"a colour no pixel shows", [](Picture& p) { p.Dac[14 * 3 + 1] ^= 9; }, {}},
+      {"the two bits of a colour the DAC ignores", [](Picture& p) { p.Dac[5 * 3] |= 0xC0; }, {}},
+      {"a pixel moved to a colour that looks the same", [](Picture& p) {
+         p.Dac[6 * 3] = p.Dac[5 * 3], p.Dac[6 * 3 + 1] = p.Dac[5 * 3 + 1], p.Dac[6 * 3 + 2] = p.Dac[5 * 3 + 2];
+         p.Pixels[10 * ScreenWidth] = 6;
+       }, {10}},  // another index: cheaper to send than to prove equal
+  };
+  const Picture shown = Shown();
+  for (const auto& c : cases) {
+    Picture next = shown;
+    c.Change(next);
+    EXPECT_EQ(RowsChanged(shown, next), c.Rows) << c.What;
+  }
+}
+
+TEST(PictureChanges, BandsOfMarkedLines) {
+  const bool lines[] = {false, true, true, false, true, false, false, true};
+  const std::vector<LineBand> bands = MarkedBands(lines, 8);
+  ASSERT_EQ(bands.size(), 3u);
+  EXPECT_EQ(bands[0].First, 1);
+  EXPECT_EQ(bands[0].End, 3);
+  EXPECT_EQ(bands[1].First, 4);
+  EXPECT_EQ(bands[1].End, 5);
+  EXPECT_EQ(bands[2].First, 7);
+  EXPECT_EQ(bands[2].End, 8);
+  EXPECT_TRUE(MarkedBands(lines, 1).empty());
+}
+
+// Every picture pixel weighs the same: target / source screen pixels,
+// to the rounding of one blend on each of its two edges.
+TEST(PictureScale, EveryPicturePixelHasTheSameWeight) {
+  const int sizes[][2] = {{200, 720}, {200, 240}, {200, 241}, {200, 1440}, {200, 2400}, {200, 1079},
+                          {320, 960}, {320, 1000}, {320, 321}, {320, 3200}, {320, 1439}};
+  for (const auto& size : sizes) {
+    const int source = size[0], target = size[1];
+    const std::vector<ScaleStep> steps = AreaScale(source, target);
+    ASSERT_EQ(int(steps.size()), target);
+    std::vector<double> weight(size_t(source), 0);
+    int previous = 0;
+    for (const ScaleStep& step : steps) {
+      ASSERT_GE(step.Source, previous);
+      ASSERT_LT(step.Source + (step.Weight != 0), source);
+      ASSERT_LT(step.Weight, 256u);
+      weight[size_t(step.Source)] += (256 - step.Weight) / 256.0;
+      if (step.Weight != 0) weight[size_t(step.Source) + 1] += step.Weight / 256.0;
+      previous = step.Source;
+    }
+    for (int i = 0; i < source; ++i)
+      EXPECT_NEAR(weight[size_t(i)], double(target) / source, 1.0 / 256) << source << " to " << target << ", pixel " << i;
+  }
+}
+
+TEST(PictureScale, WholeMultiplesStaySharp) {
+  for (int factor : {1, 3, 4, 12}) {
+    const std::vector<ScaleStep> steps = AreaScale(320, 320 * factor);
+    for (int i = 0; i < 320 * factor; ++i) {
+      EXPECT_EQ(steps[size_t(i)].Source, i / factor);
+      EXPECT_EQ(steps[size_t(i)].Weight, 0u);
+    }
+  }
+  // 200 rows at 720: 3.6 screen rows each, blended only across the edges.
+  const std::vector<ScaleStep> rows = AreaScale(200, 720);
+  const ScaleStep first[] = {{0, 0}, {0, 0}, {0, 0}, {0, 102}, {1, 0}, {1, 0}, {1, 0}, {1, 205}, {2, 0}};
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(rows[i].Source, first[i].Source) << i;
+    EXPECT_EQ(rows[i].Weight, first[i].Weight) << i;
+  }
+}
+
+TEST(PictureScale, SmallerThanThePictureTakesTheNearestPixel) {
+  const std::vector<ScaleStep> steps = AreaScale(320, 100);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(steps[size_t(i)].Source, (32 * i + 16) / 10);
+    EXPECT_EQ(steps[size_t(i)].Weight, 0u);
+  }
+}
+
+TEST(PictureScale, BlendsEachByteAndScalesRows) {
+  EXPECT_EQ(MixPixels(0x10203040u, 0x50607080u, 64), 0x20304050u);
+  EXPECT_EQ(MixPixels(0x00000000u, 0xFFFFFFFFu, 128), 0x7F7F7F7Fu);
+  EXPECT_EQ(MixPixels(0xFF00FF00u, 0x00FF00FFu, 0), 0xFF00FF00u);
+  EXPECT_EQ(MixPixels(0xFF00FF00u, 0x00FF00FFu, 256), 0x00FF00FFu);
+
+  uint32_t colours[256] = {};
+  colours[1] = 0x00FFFFFFu;
+  uint8_t row[ScreenWidth] = {};
+  for (int x = 0; x < ScreenWidth; x += 2) row[x] = 1;  // white, black, white...
+  std::vector<uint32_t> out(480);
+  ScaleRow(row, colours, AreaScale(ScreenWidth, 480), out.data());
+  EXPECT_EQ(out[0], 0x00FFFFFFu);
+  EXPECT_EQ(out[1], 0x007F7F7Fu);  // across the edge, half of each
+  EXPECT_EQ(out[2], 0x00000000u);
+  EXPECT_EQ(out[3], 0x00FFFFFFu);
+
+  const uint32_t a[] = {0x00000000u, 0x00FFFFFFu}, b[] = {0x00FFFFFFu, 0x00FFFFFFu};
+  uint32_t mixed[2];
+  MixRows(a, b, 64, 2, mixed);
+  EXPECT_EQ(mixed[0], 0x003F3F3Fu);
+  EXPECT_EQ(mixed[1], 0x00FFFFFFu);
+}
