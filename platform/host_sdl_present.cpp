@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "platform/host.h"
@@ -41,6 +40,8 @@ uint8_t LastDac[768];
 // (a screen row across an edge between picture rows blends two of them).
 std::vector<ScaleStep> Columns, Rows;
 std::vector<uint32_t> ScaledRows;
+// What one more rectangle to send costs, in picture pixels sent instead.
+constexpr int RectOverhead = 32;
 
 void DrawableSize(int& width, int& height) {
   if (!Software) {
@@ -95,8 +96,9 @@ void UpdateLayout() {
   SDL_SetTextureScaleMode(UpscaleTexture, SDL_ScaleModeLinear);
 }
 
-// Without a GPU every copy counts: the changed picture rows are scaled
-// once each, then the screen rows that show them are written and sent.
+// Without a GPU every copy counts: the changed pixels of the picture are
+// scaled once each, then the screen pixels that show them are written and
+// sent, rectangle by rectangle.
 void DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
   SDL_Surface* surface = SDL_GetWindowSurface(Window);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
@@ -107,28 +109,30 @@ void DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint
   if (RedrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const size_t width = size_t(Picture.w);
   for (int y = 0; y < ScreenHeight; ++y) {
-    if (changed[size_t(y)]) ScaleRow(frame + y * ScreenWidth, colours, Columns, &ScaledRows[size_t(y) * width]);
+    const RowSpan span = changed[size_t(y)];
+    if (span.Left == span.Right) continue;
+    int from, to;
+    ScreenRange(span.Left, span.Right, ScreenWidth, Picture.w, from, to);
+    ScaleRow(frame + y * ScreenWidth, colours, Columns, from, to, &ScaledRows[size_t(y) * width]);
   }
-  std::unique_ptr<bool[]> written(new bool[Rows.size()]());
-  for (size_t y = 0; y < Rows.size(); ++y) {
-    const ScaleStep step = Rows[y];
-    if (!changed[size_t(step.Source)] && !(step.Weight != 0 && changed[size_t(step.Source) + 1])) continue;
-    uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                (Picture.y + int(y)) * surface->pitch + Picture.x * 4);
-    const uint32_t* source = &ScaledRows[size_t(step.Source) * width];
-    if (step.Weight == 0) std::memcpy(out, source, width * 4);
-    else MixRows(source, source + width, step.Weight, int(width), out);
-    written[y] = true;
+  std::vector<SDL_Rect> sent;
+  for (const PictureRect& rect : ChangedRects(changed, RectOverhead)) {
+    int left, right, top, bottom;
+    ScreenRange(rect.Left, rect.Right, ScreenWidth, Picture.w, left, right);
+    ScreenRange(rect.Top, rect.Bottom, ScreenHeight, Picture.h, top, bottom);
+    for (int y = top; y < bottom; ++y) {
+      const ScaleStep step = Rows[size_t(y)];
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                  (Picture.y + y) * surface->pitch) + Picture.x + left;
+      const uint32_t* source = &ScaledRows[size_t(step.Source) * width + size_t(left)];
+      if (step.Weight == 0) std::memcpy(out, source, size_t(right - left) * 4);
+      else MixRows(source, source + width, step.Weight, right - left, out);
+    }
+    sent.push_back({Picture.x + left, Picture.y + top, right - left, bottom - top});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (RedrawAll) {
-    SDL_UpdateWindowSurface(Window);
-    return;
-  }
-  std::vector<SDL_Rect> rects;
-  for (const LineBand& band : MarkedBands(written.get(), int(Rows.size())))
-    rects.push_back({Picture.x, Picture.y + band.First, Picture.w, band.End - band.First});
-  SDL_UpdateWindowSurfaceRects(Window, rects.data(), int(rects.size()));
+  if (RedrawAll) SDL_UpdateWindowSurface(Window);
+  else SDL_UpdateWindowSurfaceRects(Window, sent.data(), int(sent.size()));
 }
 
 void DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
@@ -137,11 +141,13 @@ void DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const ui
     colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
                  DacTo8Bit(dac[i * 3 + 2]);
   }
-  static uint32_t rows[ScreenWidth * ScreenHeight];
-  for (const LineBand& band : MarkedBands(changed.data(), ScreenHeight)) {
-    for (int i = band.First * ScreenWidth; i < band.End * ScreenWidth; ++i) rows[i] = colours[frame[i]];
-    const SDL_Rect rect{0, band.First, ScreenWidth, band.End - band.First};
-    SDL_UpdateTexture(ScreenTexture, &rect, &rows[band.First * ScreenWidth], ScreenWidth * 4);
+  static uint32_t converted[ScreenWidth * ScreenHeight];
+  for (const PictureRect& rect : ChangedRects(changed, RectOverhead)) {
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+      for (int x = rect.Left; x < rect.Right; ++x) converted[y * ScreenWidth + x] = colours[frame[y * ScreenWidth + x]];
+    }
+    const SDL_Rect area{rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
+    SDL_UpdateTexture(ScreenTexture, &area, &converted[rect.Top * ScreenWidth + rect.Left], ScreenWidth * 4);
   }
   SDL_SetRenderTarget(Renderer, UpscaleTexture);
   SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
@@ -242,7 +248,7 @@ void HostPresent() {
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
   ChangedRows changed;
-  if (RedrawAll) changed.fill(true);
+  if (RedrawAll) changed.fill(RowSpan{0, ScreenWidth});
   else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed)) return;
   std::memcpy(LastFrame, frame, sizeof frame);
   std::memcpy(LastDac, dac, sizeof LastDac);

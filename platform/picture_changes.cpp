@@ -1,5 +1,6 @@
 #include "platform/picture_changes.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_t* frame, const uint8_t* dac,
@@ -13,24 +14,38 @@ bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_
   }
   bool any = false;
   for (int y = 0; y < ScreenHeight; ++y) {
-    const uint8_t* row = frame + y * ScreenWidth;
-    bool rowChanged = std::memcmp(row, shown + y * ScreenWidth, ScreenWidth) != 0;
-    for (int x = 0; anyRecoloured && !rowChanged && x < ScreenWidth; ++x) rowChanged = recoloured[row[x]];
-    changed[size_t(y)] = rowChanged;
-    any |= rowChanged;
+    const uint8_t* now = frame + y * ScreenWidth;
+    const uint8_t* before = shown + y * ScreenWidth;
+    RowSpan& span = changed[size_t(y)];
+    span = RowSpan{};
+    if (std::memcmp(now, before, ScreenWidth) == 0 && !anyRecoloured) continue;
+    auto differs = [&](int x) { return now[x] != before[x] || recoloured[now[x]]; };
+    int left = 0, right = ScreenWidth;
+    while (left < right && !differs(left)) ++left;
+    while (right > left && !differs(right - 1)) --right;
+    if (left == right) continue;
+    span = RowSpan{left, right};
+    any = true;
   }
   return any;
 }
 
-std::vector<LineBand> MarkedBands(const bool* marked, int count) {
-  std::vector<LineBand> bands;
-  for (int line = 0; line < count; ++line) {
-    if (!marked[line]) continue;
-    if (!bands.empty() && bands.back().End == line) {
-      bands.back().End = line + 1;
-    } else {
-      bands.push_back({line, line + 1});
+std::vector<PictureRect> ChangedRects(const ChangedRows& changed, int overhead) {
+  std::vector<PictureRect> rects;
+  auto area = [](int left, int right, int top, int bottom) { return (right - left) * (bottom - top); };
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const RowSpan span = changed[size_t(y)];
+    if (span.Left == span.Right) continue;
+    if (!rects.empty() && rects.back().Bottom == y) {
+      PictureRect& last = rects.back();
+      const int left = std::min(last.Left, span.Left), right = std::max(last.Right, span.Right);
+      if (area(left, right, last.Top, y + 1) <=
+          area(last.Left, last.Right, last.Top, last.Bottom) + (span.Right - span.Left) + overhead) {
+        last = PictureRect{left, last.Top, right, y + 1};
+        continue;
+      }
     }
+    rects.push_back(PictureRect{span.Left, y, span.Right, y + 1});
   }
-  return bands;
+  return rects;
 }

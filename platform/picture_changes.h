@@ -7,20 +7,26 @@
 
 #include "platform/vga.h"
 
-using ChangedRows = std::array<bool, ScreenHeight>;
+// The columns [Left, Right) of a row that look different (Left == Right: none).
+struct RowSpan {
+  int Left = 0, Right = 0;
+};
+using ChangedRows = std::array<RowSpan, ScreenHeight>;
 
-// Marks the rows of 'frame' seen through 'dac' that look different from
-// 'shown' seen through 'shownDac' (768 values each): a pixel with another
-// index, or one whose colour changed. Only the low 6 bits of a DAC value
-// are shown, and a colour no pixel uses changes nothing. Returns whether
-// any row changed.
+// For each row of 'frame' seen through 'dac', the columns from the first
+// to the last pixel that looks different from 'shown' seen through
+// 'shownDac' (768 values each): another index, or a colour that changed.
+// Only the low 6 bits of a DAC value are shown, and a colour no pixel uses
+// changes nothing. Returns whether any row changed.
 bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_t* frame, const uint8_t* dac,
                      ChangedRows& changed);
 
-// A run of marked lines, [First, End).
-struct LineBand {
-  int First, End;
+// A rectangle of the picture, [Left, Right) x [Top, Bottom).
+struct PictureRect {
+  int Left, Top, Right, Bottom;
 };
 
-// The runs of true among 'count' flags, top to bottom.
-std::vector<LineBand> MarkedBands(const bool* marked, int count);
+// The changed rows gathered into rectangles, top to bottom: neighbouring
+// rows share one while that costs fewer pixels than the 'overhead' of
+// sending one more rectangle.
+std::vector<PictureRect> ChangedRects(const ChangedRows& changed, int overhead);

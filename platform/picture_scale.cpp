@@ -20,13 +20,21 @@ std::vector<ScaleStep> AreaScale(int source, int target) {
   return steps;
 }
 
-void ScaleRow(const uint8_t* row, const uint32_t colours[256], const std::vector<ScaleStep>& columns, uint32_t* out) {
-  for (const ScaleStep& step : columns) {
+void ScreenRange(int first, int end, int source, int target, int& from, int& to) {
+  from = int(int64_t(first) * target / source);
+  to = std::min(target, int((int64_t(end) * target + source - 1) / source));
+}
+
+void ScaleRow(const uint8_t* row, const uint32_t colours[256], const std::vector<ScaleStep>& columns, int from, int to,
+              uint32_t* out) {
+  for (int x = from; x < to; ++x) {
+    const ScaleStep step = columns[size_t(x)];
     const uint32_t colour = colours[row[step.Source]];
-    *out++ = step.Weight == 0 ? colour : MixPixels(colour, colours[row[step.Source + 1]], step.Weight);
+    out[x] = step.Weight == 0 ? colour : MixPixels(colour, colours[row[step.Source + 1]], step.Weight);
   }
 }
 
-void MixRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int width, uint32_t* out) {
+void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t weight, int width,
+             uint32_t* __restrict out) {
   for (int x = 0; x < width; ++x) out[x] = MixPixels(a[x], b[x], weight);
 }

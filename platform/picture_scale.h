@@ -28,9 +28,15 @@ inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t weight) {
   return low | high;
 }
 
-// One picture row of palette indices, through 'colours', scaled to
-// columns.size() pixels.
-void ScaleRow(const uint8_t* row, const uint32_t colours[256], const std::vector<ScaleStep>& columns, uint32_t* out);
+// The screen pixels [from, to) of a line of 'source' pixels shown as
+// 'target' that show something of the picture pixels [first, end).
+void ScreenRange(int first, int end, int source, int target, int& from, int& to);
+
+// Pixels [from, to) of one picture row of palette indices through
+// 'colours', scaled by 'columns', into out[from] to out[to - 1].
+void ScaleRow(const uint8_t* row, const uint32_t colours[256], const std::vector<ScaleStep>& columns, int from, int to,
+              uint32_t* out);
 
 // Two scaled rows blended pixel by pixel, b weighing weight / 256.
-void MixRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int width, uint32_t* out);
+void MixRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t weight, int width,
+             uint32_t* __restrict out);

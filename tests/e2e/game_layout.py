@@ -3,7 +3,8 @@ the window, here under Xvfb with no window manager (so Alt+Enter changes
 nothing of the window's size, though SDL takes it as full screen): at the
 start, after Alt+Enter, after Alt+Enter again and after two resizes, the
 window shows the whole picture at 4:3, black around it, the same picture
-PrintScreen saves at that moment.
+PrintScreen saves at that moment. On a still page, drawn over the title
+screen by changed pixels only, the window shows exactly the saved picture.
 
     game_layout.py game play_dir [VARIABLE=value ...]
 
@@ -27,7 +28,7 @@ def rgb(path, crop=None):
     return subprocess.run(command, capture_output=True, check=True).stdout
 
 
-def check_whole_picture(run, name, number):
+def check_whole_picture(run, name, number, still=False):
     run.key("Print")
     run.sleep(0.3)
     shot = run.path(name + ".png")
@@ -44,6 +45,10 @@ def check_whole_picture(run, name, number):
     check(len(lit) > 5000, "%s: the saved picture is nearly black" % name)
     check(same >= 0.85 * len(lit), "%s: the window shows another picture (%d of %d lit pixels the same)"
           % (name, same, len(lit)))
+    if still:
+        different = [i // 3 for i in range(0, len(saved), 3) if saved[i:i + 3] != shown[i:i + 3]]
+        check(not different, "%s: %d pixels differ from the saved picture, the first at %r"
+              % (name, len(different), [(i % 320, i // 320) for i in different[:1]]))
     # Around the 4:3 rectangle the window is black.
     g = run._window_geometry()
     width, height = int(g["WIDTH"]), int(g["HEIGHT"])
@@ -78,6 +83,9 @@ with Run("/usr/bin/env", play_dir, args=settings + [os.path.abspath(program)]) a
     check_whole_picture(run, "tall", 4)
     resize(run, 1100, 500)
     check_whole_picture(run, "wide", 5)
+    run.key("g")  # the first instructions page, still
+    run.sleep(1.5)
+    check_whole_picture(run, "still_page", 6, still=True)
     run.close_window()
     check(run.wait_exit(timeout=30) == 0, "the game did not end cleanly:\n" + run.stdout + run.stderr)
 print("ok")

@@ -3,6 +3,7 @@
 // column the same weight at any window size.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/picture_changes.h"
@@ -28,36 +29,42 @@ Picture Shown() {
   return p;
 }
 
-std::vector<int> RowsChanged(const Picture& shown, const Picture& next) {
+// The changed rows as {row, first column, end column}.
+std::vector<std::array<int, 3>> RowsChanged(const Picture& shown, const Picture& next) {
   ChangedRows changed;
   const bool any = FindChangedRows(shown.Pixels.data(), shown.Dac.data(), next.Pixels.data(), next.Dac.data(), changed);
-  std::vector<int> rows;
-  for (int y = 0; y < ScreenHeight; ++y)
-    if (changed[size_t(y)]) rows.push_back(y);
+  std::vector<std::array<int, 3>> rows;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const RowSpan span = changed[size_t(y)];
+    if (span.Left != span.Right) rows.push_back({y, span.Left, span.Right});
+  }
   EXPECT_EQ(any, !rows.empty());
   return rows;
 }
 
 }  // namespace
 
-TEST(PictureChanges, OnlyRowsThatLookDifferent) {
+TEST(PictureChanges, OnlyPixelsThatLookDifferent) {
   const struct {
     const char* What;
     void (*Change)(Picture&);
-    std::vector<int> Rows;
+    std::vector<std::array<int, 3>> Rows;
   } cases[] = {
       {"nothing", [](Picture&) {}, {}},
-      {"one pixel", [](Picture& p) { p.Pixels[57 * ScreenWidth + 3] = 9; }, {57}},
-      {"the last pixel", [](Picture& p) { p.Pixels.back() = 0; }, {199}},
-      {"two rows, far apart", [](Picture& p) { p.Pixels[0] = p.Pixels[150 * ScreenWidth + 160] = 1; }, {0, 150}},
-      {"a colour two rows show", [](Picture& p) { p.Dac[5 * 3 + 2] ^= 1; }, {10, 120}},
-      {"a colour one pixel shows", [](Picture& p) { p.Dac[149 * 3] ^= 32; }, {199}},
+      {"one pixel", [](Picture& p) { p.Pixels[57 * ScreenWidth + 3] = 9; }, {{57, 3, 4}}},
+      {"the last pixel", [](Picture& p) { p.Pixels.back() = 0; }, {{199, 319, 320}}},
+      {"two rows, far apart", [](Picture& p) { p.Pixels[0] = p.Pixels[150 * ScreenWidth + 160] = 1; },
+       {{0, 0, 1}, {150, 160, 161}}},
+      {"two pixels of a row", [](Picture& p) { p.Pixels[30 * ScreenWidth + 7] = p.Pixels[30 * ScreenWidth + 99] = 1; },
+       {{30, 7, 100}}},
+      {"a colour two rows show", [](Picture& p) { p.Dac[5 * 3 + 2] ^= 1; }, {{10, 0, 320}, {120, 319, 320}}},
+      {"a colour every 50th pixel of a row shows", [](Picture& p) { p.Dac[149 * 3] ^= 32; }, {{199, 49, 300}}},
       {"a colour no pixel shows", [](Picture& p) { p.Dac[14 * 3 + 1] ^= 9; }, {}},
       {"the two bits of a colour the DAC ignores", [](Picture& p) { p.Dac[5 * 3] |= 0xC0; }, {}},
       {"a pixel moved to a colour that looks the same", [](Picture& p) {
          p.Dac[6 * 3] = p.Dac[5 * 3], p.Dac[6 * 3 + 1] = p.Dac[5 * 3 + 1], p.Dac[6 * 3 + 2] = p.Dac[5 * 3 + 2];
          p.Pixels[10 * ScreenWidth] = 6;
-       }, {10}},  // another index: cheaper to send than to prove equal
+       }, {{10, 0, 1}}},  // another index: cheaper to send than to prove equal
   };
   const Picture shown = Shown();
   for (const auto& c : cases) {
@@ -67,17 +74,23 @@ TEST(PictureChanges, OnlyRowsThatLookDifferent) {
   }
 }
 
-TEST(PictureChanges, BandsOfMarkedLines) {
-  const bool lines[] = {false, true, true, false, true, false, false, true};
-  const std::vector<LineBand> bands = MarkedBands(lines, 8);
-  ASSERT_EQ(bands.size(), 3u);
-  EXPECT_EQ(bands[0].First, 1);
-  EXPECT_EQ(bands[0].End, 3);
-  EXPECT_EQ(bands[1].First, 4);
-  EXPECT_EQ(bands[1].End, 5);
-  EXPECT_EQ(bands[2].First, 7);
-  EXPECT_EQ(bands[2].End, 8);
-  EXPECT_TRUE(MarkedBands(lines, 1).empty());
+TEST(PictureChanges, NeighbouringRowsShareARectangleWhenThatIsCheaper) {
+  ChangedRows changed;
+  changed[0] = changed[1] = RowSpan{10, 20};
+  changed[2] = RowSpan{200, 210};  // far to the right: a rectangle of its own
+  changed[3] = RowSpan{205, 215};  // nearly the same columns: shares it
+  changed[5] = RowSpan{0, 5};      // not a neighbour
+  const std::vector<PictureRect> rects = ChangedRects(changed, 32);
+  const int expected[][4] = {{10, 0, 20, 2}, {200, 2, 215, 4}, {0, 5, 5, 6}};
+  ASSERT_EQ(rects.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(rects[i].Left, expected[i][0]) << i;
+    EXPECT_EQ(rects[i].Top, expected[i][1]) << i;
+    EXPECT_EQ(rects[i].Right, expected[i][2]) << i;
+    EXPECT_EQ(rects[i].Bottom, expected[i][3]) << i;
+  }
+  changed.fill(RowSpan{0, ScreenWidth});
+  ASSERT_EQ(ChangedRects(changed, 32).size(), 1u);
 }
 
 // Every picture pixel weighs the same: target / source screen pixels,
@@ -121,6 +134,25 @@ TEST(PictureScale, WholeMultiplesStaySharp) {
   }
 }
 
+// The screen pixels that show a run of picture pixels are exactly those
+// whose steps read one of them.
+TEST(PictureScale, ScreenRangeOfPicturePixels) {
+  for (const int target : {100, 320, 480, 960, 1000, 3840}) {
+    const std::vector<ScaleStep> steps = AreaScale(ScreenWidth, target);
+    for (const auto& run : {std::array<int, 2>{0, 1}, {5, 9}, {100, 101}, {319, 320}, {0, 320}}) {
+      int from, to;
+      ScreenRange(run[0], run[1], ScreenWidth, target, from, to);
+      for (int x = 0; x < target; ++x) {
+        const ScaleStep step = steps[size_t(x)];
+        const bool reads = (step.Source >= run[0] && step.Source < run[1]) ||
+                           (step.Weight != 0 && step.Source + 1 >= run[0] && step.Source + 1 < run[1]);
+        EXPECT_TRUE(!reads || (x >= from && x < to)) << target << ": " << run[0] << "-" << run[1] << " at " << x;
+      }
+      EXPECT_LE(to - from, (run[1] - run[0]) * target / ScreenWidth + 2) << target;
+    }
+  }
+}
+
 TEST(PictureScale, SmallerThanThePictureTakesTheNearestPixel) {
   const std::vector<ScaleStep> steps = AreaScale(320, 100);
   for (int i = 0; i < 100; ++i) {
@@ -139,8 +171,9 @@ TEST(PictureScale, BlendsEachByteAndScalesRows) {
   colours[1] = 0x00FFFFFFu;
   uint8_t row[ScreenWidth] = {};
   for (int x = 0; x < ScreenWidth; x += 2) row[x] = 1;  // white, black, white...
-  std::vector<uint32_t> out(480);
-  ScaleRow(row, colours, AreaScale(ScreenWidth, 480), out.data());
+  std::vector<uint32_t> out(480, 0x12345678u);
+  ScaleRow(row, colours, AreaScale(ScreenWidth, 480), 0, 479, out.data());
+  EXPECT_EQ(out[479], 0x12345678u);  // only the range asked for
   EXPECT_EQ(out[0], 0x00FFFFFFu);
   EXPECT_EQ(out[1], 0x007F7F7Fu);  // across the edge, half of each
   EXPECT_EQ(out[2], 0x00000000u);
