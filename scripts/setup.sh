@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev xvfb xauth xdotool imagemagick python3"
+PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev xvfb xauth xdotool imagemagick python3 libgl1-mesa-dri"
 
 missing=""
 for package in $PACKAGES; do

@@ -59,6 +59,8 @@ TEST(PictureChanges, OnlyPixelsThatLookDifferent) {
        {{30, 7, 100}}},
       {"a colour two rows show", [](Picture& p) { p.Dac[5 * 3 + 2] ^= 1; }, {{10, 0, 320}, {120, 319, 320}}},
       {"a colour every 50th pixel of a row shows", [](Picture& p) { p.Dac[149 * 3] ^= 32; }, {{199, 49, 300}}},
+      {"many colours at once", [](Picture& p) { for (int i = 100; i < 150; ++i) p.Dac[size_t(i * 3 + 1)] ^= 1; },
+       {{199, 0, 320}}},
       {"a colour no pixel shows", [](Picture& p) { p.Dac[14 * 3 + 1] ^= 9; }, {}},
       {"the two bits of a colour the DAC ignores", [](Picture& p) { p.Dac[5 * 3] |= 0xC0; }, {}},
       {"a pixel moved to a colour that looks the same", [](Picture& p) {

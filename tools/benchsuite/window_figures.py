@@ -138,7 +138,7 @@ def motion_to_screen(run, samples=100):
     with the window at 960 x 720 and the quib resting on the banana."""
     screen = Screen(run.display)
     values = run._window_geometry()
-    band = (int(values["X"]) + 183, int(values["Y"]) + 648, 588, 72)  # picture rows 180 to 199, columns 61 to 256
+    band = (int(values["X"]) + 183, int(values["Y"]) + 662, 588, 44)  # picture rows 184 to 195, columns 61 to 256
     times = []
     direction = 1
     try:
