@@ -133,22 +133,19 @@ class Screen:
         self.x11.XCloseDisplay(self.display)
 
 
-def motion_to_screen(run, samples=100):
+def motion_to_screen(run, samples=300):
     """Times from a relative mouse motion (XTest) to the moved banana on the X server's screen,
     with the window at 960 x 720 and the quib resting on the banana."""
     screen = Screen(run.display)
     values = run._window_geometry()
-    band = (int(values["X"]) + 183, int(values["Y"]) + 662, 588, 44)  # picture rows 184 to 195, columns 61 to 256
+    band = (int(values["X"]) + 183, int(values["Y"]) + 684, 768, 4)  # picture row 190, columns 61 to 316
     times = []
-    direction = 1
     try:
         for i in range(samples):
             time.sleep(random.uniform(0.05, 0.1))  # at any point of the frame
             before = screen.grab(*band)
-            if i % 10 == 0:
-                direction = -direction
             start = time.perf_counter()
-            screen.move_pointer(9 * direction, 0)  # 6 driver units, 3 picture pixels
+            screen.move_pointer(9 if i % 2 else -9, 0)  # 6 driver units, 3 picture pixels, to and fro
             while screen.grab(*band) == before:
                 check(time.perf_counter() - start < 1, "the banana did not move within a second")
             times.append((time.perf_counter() - start) * 1000)
