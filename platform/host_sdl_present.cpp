@@ -99,13 +99,13 @@ void UpdateLayout() {
 // Without a GPU every copy counts: the changed pixels of the picture are
 // scaled once each, then the screen pixels that show them are written and
 // sent, rectangle by rectangle.
-void DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
+bool DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
   SDL_Surface* surface = SDL_GetWindowSurface(Window);
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = SDL_MapRGB(surface->format, DacTo8Bit(dac[i * 3]), DacTo8Bit(dac[i * 3 + 1]), DacTo8Bit(dac[i * 3 + 2]));
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (RedrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const size_t width = size_t(Picture.w);
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -131,11 +131,11 @@ void DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint
     sent.push_back({Picture.x + left, Picture.y + top, right - left, bottom - top});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (RedrawAll) SDL_UpdateWindowSurface(Window);
-  else SDL_UpdateWindowSurfaceRects(Window, sent.data(), int(sent.size()));
+  if (RedrawAll) return SDL_UpdateWindowSurface(Window) == 0;
+  return SDL_UpdateWindowSurfaceRects(Window, sent.data(), int(sent.size())) == 0;
 }
 
-void DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
+bool DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const uint8_t* dac) {
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
@@ -147,7 +147,8 @@ void DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const ui
       for (int x = rect.Left; x < rect.Right; ++x) converted[y * ScreenWidth + x] = colours[frame[y * ScreenWidth + x]];
     }
     const SDL_Rect area{rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top};
-    SDL_UpdateTexture(ScreenTexture, &area, &converted[rect.Top * ScreenWidth + rect.Left], ScreenWidth * 4);
+    if (SDL_UpdateTexture(ScreenTexture, &area, &converted[rect.Top * ScreenWidth + rect.Left], ScreenWidth * 4) != 0)
+      return false;
   }
   SDL_SetRenderTarget(Renderer, UpscaleTexture);
   SDL_RenderCopy(Renderer, ScreenTexture, nullptr, nullptr);
@@ -158,6 +159,7 @@ void DrawWithRenderer(const ChangedRows& changed, const uint8_t* frame, const ui
   if (DrawsBottomUp()) target.y += LayoutHeight - ShownHeight;  // the shown rows are the drawable's last
   SDL_RenderCopy(Renderer, UpscaleTexture, nullptr, &target);
   SDL_RenderPresent(Renderer);
+  return true;
 }
 
 // OpenGL emulated on the processor (Mesa's llvmpipe, as under Xvfb) is
@@ -252,7 +254,6 @@ void HostPresent() {
   else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed)) return;
   std::memcpy(LastFrame, frame, sizeof frame);
   std::memcpy(LastDac, dac, sizeof LastDac);
-  if (Software) DrawIntoWindow(changed, frame, dac);
-  else DrawWithRenderer(changed, frame, dac);
-  RedrawAll = false;
+  // What could not be drawn is drawn whole next time.
+  RedrawAll = !(Software ? DrawIntoWindow(changed, frame, dac) : DrawWithRenderer(changed, frame, dac));
 }

@@ -1,7 +1,7 @@
 // pacing_bench [seconds]: shows a test picture in the real window, then
 //   1. times VgaWaitRetrace for the given seconds (mean period, 99th
 //      percentile of the deviation from 14.268 ms, CPU while every frame
-//      shows a changed picture),
+//      changes one pixel of the picture),
 //   2. sits in a key wait for the same time and reports the CPU it used.
 // Escape during the key wait ends it early.
 #include <sys/resource.h>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::sort(deviations.begin(), deviations.end());
   const double mean = sum / double(periods.size());
   std::printf("retrace: %zu frames, mean period %.4f ms (%+.3f %%), p99 deviation %.3f ms, max %.3f ms, "
-              "CPU %.1f %% of one core with a new picture every frame\n",
+              "CPU %.1f %% of one core with one pixel changed every frame\n",
               periods.size(), mean * 1e3, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] * 1e3,
               deviations.back() * 1e3, playCpu);
 

@@ -1,8 +1,10 @@
 #!/bin/bash
 # Every performance figure of the two programs:
-#   - in the real window under Xvfb: the pacing of the retrace wait, CPU on
-#     the title screen, in a key wait and in play, the time to the first
-#     shown picture and the peak memory of game and leveledit;
+#   - in the real window under Xvfb: the pacing of the retrace wait, CPU
+#     (the program's and the X server's) on the title screen at four window
+#     sizes, in a key wait and in play, the time from a mouse motion to the
+#     screen, the time to the first shown picture and the peak memory of
+#     game and leveledit;
 #   - on the headless host: the pacing of its virtual clock and the frames
 #     of play a second.
 #   tools/benchsuite/run.sh [build dir] [seconds per measurement]
