@@ -91,6 +91,18 @@ TEST_F(TitleTest, HeldLeftButtonStartsAfterOnePass) {
   EXPECT_FALSE(BiosKeyWaiting());
 }
 
+// Press and release inside one frame: both reads of the pass see it.
+TEST_F(TitleTest, AClickInsideOneFrameStartsAGame) {
+  HeadlessAt(HeadlessRetraces() + 20, [] {
+    HeadlessButton(0, true);
+    HeadlessButton(0, false);
+  });
+  TypeLater("P", 400);  // only if the click was lost
+  const uint64_t before = HeadlessRetraces();
+  TitleScreen();
+  EXPECT_LT(HeadlessRetraces() - before, 400u);
+}
+
 TEST_F(TitleTest, HallOfFameOpensAndTheTitleGoesOn) {
   bool tableShown = false;
   HeadlessAt(HeadlessRetraces() + 40, [&] { tableShown = ShowsSmallText(93, 64, "pib"); });

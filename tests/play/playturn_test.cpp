@@ -187,6 +187,25 @@ TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
   EXPECT_FALSE(QuibOnBanana);
 }
 
+// A touchpad tap: press and release arrive together, between two frames.
+TEST_F(PlayTurnTest, AClickInsideOneFrameLaunches) {
+  Grid first{};
+  SetCell(first, 3, 3, 5, StatusExplode);
+  WriteLevelFile({&first});
+  LoadLevel(1, 1);
+  uint8_t level = 1;
+  bool restingBefore = false;
+  HeadlessAt(400, [&] {
+    restingBefore = QuibOnBanana;
+    HeadlessButton(0, true);
+    HeadlessButton(0, false);
+  });
+  HeadlessAt(402, [] { HeadlessKeyDown(ScanEscape); });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_TRUE(restingBefore);
+  EXPECT_FALSE(QuibOnBanana);
+}
+
 TEST_F(PlayTurnTest, RightButtonWaitsEverySecondFrame) {
   Grid first{};
   SetCell(first, 0, 0, 5, StatusExplode);
