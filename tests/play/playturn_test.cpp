@@ -167,11 +167,15 @@ TEST_F(PlayTurnTest, EscapeQuitsWithLivesAndSavedGridUnchanged) {
   EXPECT_EQ(std::memcmp(saved, PlayerGrids[1], sizeof saved), 0);
 }
 
-TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
+static void OneBerryOnLevelOne() {
   Grid first{};
   SetCell(first, 3, 3, 5, StatusExplode);
   WriteLevelFile({&first});
   LoadLevel(1, 1);
+}
+
+TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
+  OneBerryOnLevelOne();
   uint8_t level = 1;
   bool restingWhileHeld = true;
   HeadlessButton(0, true);
@@ -189,10 +193,7 @@ TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
 
 // A touchpad tap: press and release arrive together, between two frames.
 TEST_F(PlayTurnTest, AClickInsideOneFrameLaunches) {
-  Grid first{};
-  SetCell(first, 3, 3, 5, StatusExplode);
-  WriteLevelFile({&first});
-  LoadLevel(1, 1);
+  OneBerryOnLevelOne();
   uint8_t level = 1;
   bool restingBefore = false;
   HeadlessAt(400, [&] {
