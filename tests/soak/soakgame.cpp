@@ -9,6 +9,7 @@
 #include "game/data/trig.h"
 #include "game/front/front.h"
 #include "game/play/falling.h"
+#include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
@@ -38,6 +39,7 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   LoadGamePalette();
   FillTrigTables();  // the title screen's job, which a soak game skips
   ReadOrMakeHighScores();
+  if (game.Sound) LoadEffects();  // the title screen's job too
   PlayerCount = game.Players;
   GameSpeed = game.Speed;
   StartLevel = game.StartLevel;
@@ -69,6 +71,8 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   result.Retraces = HeadlessRetraces();
   result.FaultCount = checker.FaultCount();
   result.Faults = checker.Faults();
+  result.Audio = HeadlessAudio();
+  result.AudioRate = HeadlessAudioRate();
   HeadlessReset();  // the frame action above refers to this call's locals
   return result;
 }
