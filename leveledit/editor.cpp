@@ -79,12 +79,6 @@ static void EditorMessage(const char* word, void (*operation)(), bool waitRetrac
 
 static void SaveCurrentLevel() { SaveFailed = !EditorSaveLevel(CurrentLevel); }
 
-static void ShowSaveFailed() {
-  MouseHide();
-  DrawSmallText(60, 160, "SAVE FAILED");
-  MouseShow();
-}
-
 void EditorKey(uint8_t key) {
   if (SaveFailed) {
     SaveFailed = false;
@@ -106,10 +100,7 @@ void EditorKey(uint8_t key) {
     case 'C': EditorMessage("COPYING", CopyToClipboard, true); break;
     case 'X': EditorMessage("EMPTYING", ClearClipboard, true); break;
     case 'P': EditorMessage("PASTING", PasteClipboard, true); break;
-    case 'S':
-      EditorMessage("SAVING", SaveCurrentLevel, false);
-      if (SaveFailed) ShowSaveFailed();
-      break;
+    case 'S': EditorMessage("SAVING", SaveCurrentLevel, false); break;
     case 'L': EditorLoadDialog(); break;
     default: break;
   }
@@ -120,6 +111,11 @@ void EditorMainLoopPass() {
   if (BiosKeyWaiting()) {
     EditorKey(EditorReadKey());
     EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
+    if (SaveFailed) {
+      MouseHide();
+      DrawSmallText(60, 160, "SAVE FAILED");  // over the panel's edge, as every message
+      MouseShow();
+    }
   }
   EditorMouseStep();
 }

@@ -11,7 +11,8 @@ bool SoundOn = true;
 uint8_t StartLevel = 1;
 uint8_t PlayerCount = 1;
 uint8_t GameSpeed = 1;
-std::string PlayerNames[9];
+std::string PlayerNames[9] = {"",         "PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4",
+                              "PLAYER 5", "PLAYER 6", "PLAYER 7", "PLAYER 8"};
 
 static const char* const SettingsFileName = "BRAMBO.INI";
 static const char* const DefaultSettingsLines[12] = {
