@@ -178,6 +178,9 @@ mode_t ModeOf(const std::string& path) {
   return stat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
 }
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.Name; }
+
 class HostileFileTest : public GameFilesTest, public ::testing::WithParamInterface<std::tuple<FileCase, KindCase>> {
  protected:
   void TearDown() override {

@@ -82,13 +82,17 @@ void LoadAndReport(File which, const std::string& name) {
   std::string result;
   switch (which) {
     case File::Effect: {
-      const Sample* sample = SoundKitLoadWav(name, 0);
+      Sample* sample = SoundKitLoadWav(name, 0);
       result = sample ? std::to_string(sample->Length) + " samples" : "error " + std::to_string(SoundKitError);
+      SoundKitFreeSample(sample);
       break;
     }
-    case File::Music:
-      result = SoundKitLoadModule(name, 0) ? "loaded" : "error " + std::to_string(SoundKitError);
+    case File::Music: {
+      Module* module = SoundKitLoadModule(name, 0);
+      result = module ? "loaded" : "error " + std::to_string(SoundKitError);
+      SoundKitFreeModule(module);
       break;
+    }
     case File::CardSettings: {
       CardSettings settings;
       result = SoundKitReadConfig(settings) ? "settings" : "no settings";
@@ -101,6 +105,9 @@ void LoadAndReport(File which, const std::string& name) {
   DosWriteLine(std::to_string(usage.ru_maxrss / 1024));  // MiB
   DosExit(0);
 }
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.Name; }
 
 class HostileSoundFileTest : public HeadlessTest,
                              public ::testing::WithParamInterface<std::tuple<FileCase, KindCase>> {};
