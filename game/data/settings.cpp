@@ -11,6 +11,8 @@ bool SoundOn = true;
 uint8_t StartLevel = 1;
 uint8_t PlayerCount = 1;
 uint8_t GameSpeed = 1;
+// The default file's names until a file says otherwise: without a readable
+// BRAMBO.INI every player still has a name, and is asked for one.
 std::string PlayerNames[9] = {"",         "PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4",
                               "PLAYER 5", "PLAYER 6", "PLAYER 7", "PLAYER 8"};
 
