@@ -14,8 +14,8 @@
 // and its message stay as the one fatal path that ends before anything ran.
 static bool ProcessorIs80386OrBetter() { return true; }
 
-// Closing the window is our Ctrl-Break: it leaves the way Escape on the
-// title screen does.
+// Closing the window, a termination or a hang-up is our Ctrl-Break: it
+// leaves the way Escape on the title screen does.
 static void WindowClosed() { QuitProgram(); }
 
 int GameMain() {
@@ -23,6 +23,7 @@ int GameMain() {
     DosWriteLine("This program requires at least an 80386 processor.");
     DosExit(0);
   }
+  DosTakeSignalsAsBreak();
   EffectsLoaded = false;
   MusicPlaying = false;
   LoadDataFiles();

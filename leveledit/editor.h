@@ -48,6 +48,7 @@ void EditorLoadDialog();
 std::string EditorReadNumber(int16_t x, uint8_t y);
 
 // files.cpp. Level n of BRAMBO.DAT into EditGrid (ends the program when the
-// file is missing) and EditGrid into level n, silently.
+// file is missing) and EditGrid into level n (false when the file could not
+// be written; it is then as it was).
 void EditorLoadLevel(uint8_t n);
-void EditorSaveLevel(uint8_t n);
+bool EditorSaveLevel(uint8_t n);

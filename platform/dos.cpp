@@ -1,6 +1,8 @@
 // Interrupt vectors, the clock, text output and program end.
 #include "platform/dos.h"
 
+#include <signal.h>
+
 #include <cstdlib>
 
 #include "platform/audio.h"
@@ -9,6 +11,7 @@
 #include "platform/vga.h"
 
 static InterruptHandler Vectors[256];
+static volatile sig_atomic_t BreakAsked;
 
 // Ctrl-Break (the window's close button) ends the program.
 static void DosCtrlBreak() { DosExit(0); }
@@ -16,6 +19,7 @@ static void DosCtrlBreak() { DosExit(0); }
 void DosPowerOn() {
   for (InterruptHandler& vector : Vectors) vector = nullptr;
   Vectors[0x23] = DosCtrlBreak;
+  BreakAsked = 0;
 }
 
 InterruptHandler DosGetVector(uint8_t number) { return Vectors[number]; }
@@ -23,6 +27,22 @@ void DosSetVector(uint8_t number, InterruptHandler handler) { Vectors[number] = 
 
 void MachineRaise(uint8_t vector) {
   if (Vectors[vector] != nullptr) Vectors[vector]();
+}
+
+static void AskForBreak(int) { BreakAsked = 1; }
+
+void DosTakeSignalsAsBreak() {
+  struct sigaction action = {};
+  action.sa_handler = AskForBreak;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+void DosRaiseAskedBreak() {
+  if (!BreakAsked) return;
+  BreakAsked = 0;
+  MachineRaise(0x23);
 }
 
 void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {

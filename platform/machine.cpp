@@ -52,6 +52,7 @@ void MachineDeliver() {
   if (Delivering) return;
   Delivering = true;
   HostPumpEvents();
+  DosRaiseAskedBreak();
   RaiseDueTicks();
   Delivering = false;
 }

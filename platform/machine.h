@@ -40,6 +40,7 @@ inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >>
 void VgaPowerOn();
 void BiosKeysPowerOn();
 void DosPowerOn();
+void DosRaiseAskedBreak();  // interrupt 23h, when a signal asked for it
 void PitPowerOn();
 uint64_t PitNextTick();  // HostNow time of the next interrupt 8
 void PitTickRaised();
