@@ -32,6 +32,17 @@ TEST(ScrollerText, TenLinesOfSixtyFromTheLargeFontWithTheEndMarkerLast) {
   EXPECT_EQ(ScrollerText[10][59], ScrollerEndMarker);
 }
 
+// A new player learns the keys before the band reaches the full list of
+// line 3: the glyphs that have entered in the first five seconds (a pass
+// a retrace, 70 a second, a glyph column a pass) name them already.
+TEST(ScrollerText, TheFirstFiveSecondsNameTheMenuKeys) {
+  std::string shown;
+  for (int p = 1, passes = 0; (passes += BigFont[BigGlyphIndex(ScrollerCharacter(p))][0]) <= 5 * 70; ++p)
+    shown += ScrollerCharacter(p);
+  for (const char* key : {"P - PLAY", "O - OPTIONS", "G - HELP"})
+    EXPECT_NE(shown.find(key), std::string::npos) << key << " not in \"" << shown << "\"";
+}
+
 TEST(ScrollerWave, RisesStaysFlatAndFalls) {
   for (int c = 0; c < ScrollerColumns; ++c) EXPECT_EQ(ScrollerWave[c], std::min({c / 2, 10, (109 - c) / 2})) << c;
 }
