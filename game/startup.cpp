@@ -2,6 +2,7 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "input/keyboard.h"
@@ -23,8 +24,7 @@ int GameMain() {
     DosWriteLine("This program requires at least an 80386 processor.");
     DosExit(0);
   }
-  EffectsLoaded = false;
-  MusicPlaying = false;
+  GameStateReset();
   LoadDataFiles();
   StartLevel = 1;
   MouseInit();

@@ -103,7 +103,7 @@ void HostPumpEvents() {
       case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
       case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
       case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
-      case EventKind::Close: MachineRaise(0x23); break;
+      case EventKind::Close: MachineWindowClosed(); break;
     }
   }
   if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {

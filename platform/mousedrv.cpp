@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/demo.h"
+#include "platform/digest.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -70,18 +72,21 @@ void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
 void MachineMouseMotion(int dx, int dy) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseMotion, dx, dy})) return;
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
 void MachineMouseAt(int x, int y) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseAt, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
 }
 
 void MachineMouseButton(int button, bool down) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Button, button, down ? 1 : 0})) return;
   const uint16_t bit = uint16_t(1u << button);
   Buttons = down ? uint16_t(Buttons | bit) : uint16_t(Buttons & ~bit);
 }
@@ -104,4 +109,8 @@ void MouseDriverDrawPointer(uint8_t frame[64000]) {
       frame[py * ScreenWidth + px] = c == '#' ? 15 : 0;
     }
   }
+}
+
+void MouseDriverDigestState(StateDigest& digest) {
+  digest.Add(Present, Absolute, X, Y, MinX, MaxX, MinY, MaxY, HideCounter, Buttons);
 }
