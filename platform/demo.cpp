@@ -37,7 +37,7 @@ struct Record {
   uint8_t Tag;
   uint64_t Retrace, Point;  // the stamp
   int A, B;
-  uint64_t Digest, ScreenDigest;
+  uint64_t Digest, ScreenDigest, LevelFile;
 };
 
 Mode Current = Mode::Off;
@@ -325,6 +325,7 @@ std::vector<std::string> StartPlaying() {
         r.Point = in.Varint();
         r.Digest = in.Fixed();
         r.ScreenDigest = in.Fixed();
+        r.LevelFile = in.Fixed();
         StateDigest sum;
         sum.Bytes(data.data(), in.At);
         ended = in.Fixed() == sum.Result() && !in.Bad && in.At == data.size();
@@ -458,15 +459,12 @@ int DemoFinish(int code) {
   const uint64_t retrace = MachineWaitRetraceCalls();
   const uint64_t point = retrace == PointRetrace ? Point + 1 : 0;
   if (Current == Mode::Record) {
-    for (const DemoEvent& event : Queued) {
-      PointRetrace = retrace, Point = point;
-      WriteEvent(event);  // taken by the program's last moments, never seen by it
-    }
     PutByte(EndTag);
     PutVarint(retrace - LastRetraceWritten);
     PutVarint(point);
     PutFixed(DemoStateDigest());
     PutFixed(ScreenDigest());
+    PutFixed(LevelFileDigest());
     StateDigest sum = OutChecksum;
     sum.Bytes(Pending.data(), Pending.size());
     PutFixed(sum.Result());
@@ -476,8 +474,10 @@ int DemoFinish(int code) {
     return code;
   }
   Current = Mode::Off;
-  RemoveScratchCopy();
-  if (Stopped) return code;
+  if (Stopped) {
+    RemoveScratchCopy();
+    return code;
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - TimeStarted).count();
   const bool atEnd = Next < Records.size() && Records[Next].Tag == EndTag;
   std::string verdict;
@@ -490,7 +490,10 @@ int DemoFinish(int code) {
     verdict = "out of step: the final screen differs";
   } else if (Records[Next].Digest != DemoStateDigest()) {
     verdict = "out of step: the final state differs";
+  } else if (Records[Next].LevelFile != LevelFileDigest()) {
+    verdict = "out of step: the level file was left otherwise";
   }
+  RemoveScratchCopy();
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)DemoStateDigest());
   const uint64_t frames = MachineRetraces();
