@@ -7,7 +7,6 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/data/trig.h"
-#include "levels/playergrids.h"
 #include "levels/random.h"
 #include "platform/digest.h"
 
@@ -25,8 +24,6 @@ void DataStateReset() {
   ResetHighScores();
   CheatMode = false;
   SinTable = CosTable = TrigTable{};
-  std::memset(LevelGrid, 0, sizeof LevelGrid);
-  std::memset(PlayerGrids, 0, sizeof PlayerGrids);
   SetRandomSeed(0);
 }
 
@@ -35,5 +32,5 @@ void DataStateDigest(StateDigest& digest) {
   for (const std::string& name : PlayerNames) digest.Add(name);
   digest.Add(PlayerLevel, PlayerLives, PlayerSpeed, PlayerScore, GadgetSlots, GadgetTaken, FizzReady);
   for (const std::string& entry : HighScores) digest.Add(entry);
-  digest.Add(CheatMode, SinTable, CosTable, LevelGrid, PlayerGrids, RandomSeed());
+  digest.Add(CheatMode, SinTable, CosTable, RandomSeed());
 }

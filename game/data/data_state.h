@@ -1,5 +1,5 @@
 // The game's data in one place: settings, players, the hall of fame, the
-// cheat flag, the grids, the generator and the tables the title fills.
+// cheat flag, the generator and the tables the title fills.
 #pragma once
 
 class StateDigest;

@@ -20,7 +20,8 @@ extern bool* TurnQuit;
 extern bool LevelComplete;
 
 // Power-on state of everything play keeps between frames, and its digest
-// (the banana, the quib, berries, falling objects, gadgets, the turn).
+// (the grids, the banana, the quib, berries, falling objects, gadgets,
+// the turn).
 class StateDigest;
 void PlayStateReset();
 void PlayStateDigest(StateDigest& digest);

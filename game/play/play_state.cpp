@@ -1,13 +1,18 @@
 // The play state in one place: its power-on values and its digest.
+#include <cstring>
+
 #include "game/play/banana.h"
 #include "game/play/berries.h"
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "platform/digest.h"
 
 void PlayStateReset() {
+  std::memset(LevelGrid, 0, sizeof LevelGrid);
+  std::memset(PlayerGrids, 0, sizeof PlayerGrids);
   BananaX = BananaPrevX = 0;
   BananaBend = 5;
   BananaStretched = BananaLaserLook = ControlsMirrored = false;
@@ -37,6 +42,7 @@ void PlayStateReset() {
 }
 
 void PlayStateDigest(StateDigest& digest) {
+  digest.Add(LevelGrid, PlayerGrids);
   digest.Add(BananaX, BananaPrevX, BananaBend, BananaStretched, BananaLaserLook, ControlsMirrored, BananaBounce);
   digest.Add(QuibX, QuibY, QuibVX, QuibVY, QuibPrevX, QuibPrevY, QuibOnBanana, LaunchLatch, QuibSpeedSq);
   digest.Add(FramesSinceRebound, RapidRebounds, FramesSinceBananaHit, BananaHitsSinceBerry, LifeLost, BerriesLeft);

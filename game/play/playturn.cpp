@@ -13,7 +13,7 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "platform/digest.h"
 #include "soundkit/soundkit.h"

@@ -19,7 +19,7 @@
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "platform/vga.h"
 

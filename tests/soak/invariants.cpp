@@ -12,7 +12,7 @@
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
 #include "game/play/quib.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 
 // Enough to show what went wrong; the rest are only counted.
