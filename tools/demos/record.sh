@@ -6,7 +6,7 @@
 #   tools/demos/record.sh [build dir]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${1:-$ROOT/build}
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 cmake --build "$BUILD" --target record_game_demo record_editor_demo play_levels play_sound game leveledit
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
