@@ -2,6 +2,7 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "input/keyboard.h"
@@ -24,8 +25,7 @@ int GameMain() {
     DosExit(0);
   }
   DosTakeSignalsAsBreak();
-  EffectsLoaded = false;
-  MusicPlaying = false;
+  GameStateReset();
   LoadDataFiles();
   StartLevel = 1;
   MouseInit();

@@ -15,6 +15,12 @@ extern uint8_t SelectedKind;       // 0..11, written by a left click
 extern uint8_t SelectedStatus;     // 0..3, written by every click
 extern uint8_t SelectedHits;       // 1..19, written by every click
 
+// editor_state.cpp. Everything above, the mouse and the drawing module as
+// the program is loaded, and the digest of it all.
+class StateDigest;
+void EditorStateReset();
+void EditorStateDigest(StateDigest& digest);
+
 // editor.cpp. The whole program: start-up, then main-loop passes until
 // Escape (or the window's close button) ends it with exit code 0.
 int EditorMain(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/audio.h"
+#include "platform/demo.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
@@ -42,11 +43,13 @@ void DosTakeSignalsAsBreak() {
 void DosRaiseAskedBreak() {
   if (!BreakAsked) return;
   BreakAsked = 0;
-  MachineRaise(0x23);
+  MachineWindowClosed();
 }
 
 void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
-  const uint64_t centiseconds = HostTimeOfDay() / 10000000u % (24u * 360000u);
+  uint64_t now;
+  if (!DemoTimeOfDay(now)) now = HostTimeOfDay();
+  const uint64_t centiseconds = now / 10000000u % (24u * 360000u);
   hour = uint8_t(centiseconds / 360000);
   minute = uint8_t(centiseconds / 6000 % 60);
   second = uint8_t(centiseconds / 100 % 60);
@@ -61,6 +64,7 @@ void DosWriteLine(const std::string& line) {
 }
 
 void DosExit(int code) {
+  code = DemoFinish(code);
   AudioClose();
   if (BiosGetVideoMode() == Mode13h) BiosSetVideoMode(TextMode);
   std::fflush(stdout);

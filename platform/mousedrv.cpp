@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/demo.h"
+#include "platform/digest.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -101,18 +103,21 @@ void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
 void MachineMouseMotion(int dx, int dy) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseMotion, dx, dy})) return;
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
 void MachineMouseAt(int x, int y) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseAt, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
 }
 
 void MachineMouseButton(int button, bool down) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Button, button, down ? 1 : 0})) return;
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {
     state.PressUnread = true;
@@ -139,4 +144,9 @@ void MouseDriverDrawPointer(uint8_t frame[64000]) {
       frame[py * ScreenWidth + px] = c == '#' ? 15 : 0;
     }
   }
+}
+
+void MouseDriverDigestState(StateDigest& digest) {
+  digest.Add(Present, Absolute, X, Y, MinX, MaxX, MinY, MaxY, HideCounter);
+  for (const ButtonState& b : Buttons) digest.Add(b.Down, b.PressUnread, b.PressFrame, b.Clicked, b.ClickFrame);
 }

@@ -81,3 +81,7 @@ void ReadHighScores() {
   for (int i = 1; i <= 10; ++i) ReadScrambledString(file, HighScores[i]);
   std::fclose(file);
 }
+
+void ResetHighScores() {
+  for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
+}

@@ -4,6 +4,7 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
+#include "platform/digest.h"
 #include "soundkit/soundkit.h"
 
 const char* const ScrollerText[11] = {
@@ -65,3 +66,5 @@ void DrawScrollerBand() {
 }
 
 void AdvanceScrollerHead() { Head = (Head + 1) % ScrollerColumns; }
+
+void ScrollerStateDigest(StateDigest& digest) { digest.Add(Position, Column, Ring, Head); }

@@ -17,7 +17,7 @@
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 #include "platform/vga.h"
 #include "tests/play/play_fixture.h"

@@ -8,12 +8,14 @@
 #include "game/data/settings.h"
 #include "game/data/trig.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/play/falling.h"
 #include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/demo.h"
 #include "platform/headless.h"
 #include "tests/soak/invariants.h"
 
@@ -32,6 +34,8 @@ static void ReadOrMakeHighScores() {
 
 SoakResult PlaySoakGame(const SoakGame& game) {
   HeadlessReset();
+  GameStateReset();
+  DemoDigestProgramState = GameStateDigest;
   MouseInit();
   GfxInit(0);
   InstallKeyboardHandler();
@@ -69,6 +73,7 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   SoakResult result;
   result.Counts = pilot.Counts();
   result.Retraces = HeadlessRetraces();
+  result.Digest = DemoStateDigest();
   result.FaultCount = checker.FaultCount();
   result.Faults = checker.Faults();
   result.Audio = HeadlessAudio();

@@ -22,6 +22,7 @@ struct SoakGame {
 struct SoakResult {
   PilotCounts Counts;
   uint64_t Retraces = 0;
+  uint64_t Digest = 0;  // the whole state at the end: machine and game
   uint64_t FaultCount = 0;
   std::vector<std::string> Faults;  // the first few
   std::vector<int16_t> Audio;  // with Sound: interleaved stereo
