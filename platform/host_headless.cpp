@@ -123,6 +123,7 @@ void HostPresent() {}
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
+  if (Mixer == mixer && AudioRate == rate) return true;
   AudioRate = rate;
   Mixer = mixer;
   AudioRemainder = 0;

@@ -26,8 +26,10 @@ Use from a test script (any folder under tests/), registered with CTest:
 
 Each Run has its own Xvfb server and a fresh temporary working directory
 holding a copy of the play directory's data files (or only `files`, when
-given: a list of names to copy). The window is 960x720 at the centre of a
-1280x1024 screen. check() prints what went wrong and exits non-zero.
+given: a list of names to copy). The program runs with SDL's dummy audio
+driver unless `env` says otherwise (a dict of variables to add). The window
+is 960x720 at the centre of a 1280x1024 screen. check() prints what went
+wrong and exits non-zero.
 """
 
 import ctypes
@@ -50,8 +52,9 @@ def check(condition, message):
 
 
 class Run:
-    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False):
+    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False, env=None):
         self.program = os.path.abspath(program)
+        self.env = env or {}
         self.play_dir = play_dir
         self.args = list(args)
         self.files = files
@@ -78,6 +81,7 @@ class Run:
             # code are the unit tests' business.
             asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
             env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+            env.update(self.env)
             self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
                                             stdout=self._out, stderr=self._err)
         except BaseException:
