@@ -23,6 +23,10 @@ bool HostOpenScreen();
 void HostCloseScreen();
 // Shows MachineShownFrame through the DAC (skipped when nothing changed).
 void HostPresent();
+// The mouse driver's pointer was placed (function 4) while it follows the
+// desktop pointer: the desktop pointer goes to that spot of the picture
+// (driver units), now if the window has the focus, else when it gets it.
+void HostPointerPlaced(int x, int y);
 
 // A line of text that DosWriteLine has written.
 void HostTextWritten(const std::string& line);

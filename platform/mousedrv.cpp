@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -51,6 +52,7 @@ void MouseDriverMoveTo(uint16_t x, uint16_t y) {
   X = x;
   Y = y;
   ClampPosition();
+  if (Absolute) HostPointerPlaced(X, Y);
 }
 
 // The driver swaps limits given the wrong way round, as MOUSE.COM did.

@@ -15,6 +15,8 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.click(1)                  # 1 left, 3 right
         run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
+        run.title(), run.icon()       # the window's title and icon (width, height, ARGB)
+        run.pointer()                 # the desktop pointer, in screen pixels
         code = run.wait_exit(timeout=20)
         assert code == 0, run.stdout
         run.read_file("BRAMBO.INI")   # files left in the working directory
@@ -216,6 +218,42 @@ class Run:
         x11.XSendEvent(display, int(self.window), 0, 0, ctypes.byref(event))
         x11.XFlush(display)
         x11.XCloseDisplay(display)
+
+    def title(self):
+        return self._xdotool("getwindowname", self.window).rstrip("\n")
+
+    def pointer(self):
+        """The desktop pointer's position on the screen."""
+        values = dict(line.split("=") for line in self._xdotool("getmouselocation", "--shell").split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def icon(self):
+        """The window's icon as (width, height, ARGB pixels), or None."""
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.display.encode())
+        check(display, "cannot open display " + self.display)
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x11.XGetWindowProperty(display, int(self.window), x11.XInternAtom(display, b"_NET_WM_ICON", 0), 0, 1 << 20,
+                               0, 0, ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
+                               ctypes.byref(left), ctypes.byref(data))
+        values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value]) if data.value else []
+        if data.value:
+            x11.XFree(data)
+        x11.XCloseDisplay(display)
+        if len(values) < 2:
+            return None
+        return values[0], values[1], [v & 0xFFFFFFFF for v in values[2:2 + values[0] * values[1]]]
 
     def screenshot(self, path):
         env = dict(os.environ, DISPLAY=self.display)
