@@ -1,3 +1,7 @@
 #include "game/startup.h"
+#include "platform/host.h"
 
-int main() { return GameMain(); }
+int main(int argc, char** argv) {
+  HostCommandLine(argc, argv);
+  return GameMain();
+}

@@ -14,6 +14,9 @@ bool HostWaitUntil(uint64_t deadline);
 void HostSleepUntil(uint64_t deadline);
 // Passes every waiting host event on to the Machine* event calls.
 void HostPumpEvents();
+// The program's command line: the host takes its own options from it
+// (--no-gamepad); the game itself reads none.
+void HostCommandLine(int argc, char** argv);
 // The time of day, in nanoseconds since midnight.
 uint64_t HostTimeOfDay();
 

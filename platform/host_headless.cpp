@@ -126,6 +126,7 @@ void HostPresent() {
   PresentObserver(frame);
 }
 void HostPointerPlaced(int, int) {}
+void HostCommandLine(int, char**) {}
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host_sdl.h"
+#include "platform/host_sdl_pad.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "platform/vga.h"
@@ -313,9 +314,10 @@ void HostPumpEvents() {
         break;
       case SDL_WINDOWEVENT: HandleWindow(event.window); break;
       case SDL_QUIT: MachineRaise(0x23); break;  // the close button, or Ctrl-C in the terminal
-      default: break;
+      default: PadEvent(event); break;
     }
   }
+  PadMotion();
 }
 
 uint64_t HostTimeOfDay() {
@@ -363,11 +365,13 @@ bool HostOpenScreen() {
   if (!Software) SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight * 6 / 5);
   if (MouseDriverIsAbsolute()) SDL_ShowCursor(SDL_DISABLE);
+  else PadStart();  // the game's: the editor follows the desktop pointer
   UpdateLayout();
   return true;
 }
 
 void HostCloseScreen() {
+  PadStop();
   if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
   if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
   if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);

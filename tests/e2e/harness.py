@@ -93,7 +93,10 @@ class Run:
             # The X and SDL libraries keep memory to the end; leaks in our own
             # code are the unit tests' business.
             asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-            env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+            # The pad's settings come from the working directory, not the
+            # home of whoever runs the tests.
+            env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan,
+                       XDG_CONFIG_HOME=self.dir)
             env.update(self.env)
             self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
                                             stdout=self._out, stderr=self._err)
