@@ -1,8 +1,8 @@
 """A pad plays the real game: SDL's virtual joystick, plugged into the game
 (tests/platform/virtual_pad_game.cpp), is driven from here. Start on the
 title starts a game, the stick to the right moves the banana right, the
-left shoulder bends it, A launches the quib; the pad is pulled out and
-plugged in again. The settings file takes Escape from Back and gives it to
+left shoulder bends it; the pad is pulled out and plugged in again, a
+second pad joins and its A launches the quib. The settings file takes Escape from Back and gives it to
 Y, which ends the game. With --no-gamepad the game takes no controllers at
 all."""
 
@@ -130,7 +130,7 @@ with Run(program, play_dir, env={"XDG_CONFIG_HOME": config}) as run:
 
     pad.send("detach")   # pulled out and plugged in again while the game runs
     run.sleep(0.5)
-    pad.send("attach")
+    pad.send("attach", "attach")  # and a second one: either plays
     run.sleep(1.0)
     pad.press(A)
     run.sleep(0.3)
@@ -138,8 +138,9 @@ with Run(program, play_dir, env={"XDG_CONFIG_HOME": config}) as run:
     check(not flying or max(flying) < min(resting) - 8,
           "the quib did not leave the banana: rows %r, at rest %r" % (sorted(set(flying)), sorted(set(resting))))
 
-    # Escape is read as a held key in the frames of play: held past the
-    # pause after a lost quib.
+    # The first pad ends the game. Escape is read as a held key in the
+    # frames of play: held past the pause after a lost quib.
+    pad.send("use 0")
     pad.press(Y, hold=4)
     wait_until(run, is_title, "title_again", 15)
     run.sleep(1)
