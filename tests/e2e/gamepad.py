@@ -30,13 +30,7 @@ def picture(run, name):
     if shots:
         os.makedirs(shots, exist_ok=True)
         subprocess.run(["cp", path, os.path.join(shots, "gamepad_" + name + ".png")])
-    values = dict(line.split("=") for line in run._xdotool("getwindowgeometry", "--shell", run.window).split()
-                  if "=" in line)
-    left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
-    raw = subprocess.run(["convert", path, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
-                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    raw = run.picture(path)
     return lambda x, y: tuple(raw[3 * (320 * y + x):3 * (320 * y + x) + 3])
 
 

@@ -12,6 +12,7 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.key("Escape")             # xdotool key names: Return, Up, F5, a ...
         run.type("HELLO")
         run.mouse_to(160, 100)        # a pixel of the 320x200 picture
+        run.picture("title.png")      # that picture in a screenshot, RGB bytes
         run.click(1)                  # 1 left, 3 right
         run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
@@ -182,15 +183,31 @@ class Run:
                 return values
             time.sleep(0.1)
 
-    def mouse_to(self, x, y):
-        """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
+    def picture_area(self):
+        """Where the 4:3 picture is on the screen: left, top, width, height."""
         values = self._window_geometry()
         left, top = int(values["X"]), int(values["Y"])
         width, height = int(values["WIDTH"]), int(values["HEIGHT"])
         pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-        px = left + (width - pw) // 2 + (x + 0.5) * pw / 320
-        py = top + (height - ph) // 2 + (y + 0.5) * ph / 200
-        self._xdotool("mousemove", str(int(px)), str(int(py)))
+        return left + (width - pw) // 2, top + (height - ph) // 2, pw, ph
+
+    def screen_point(self, x, y):
+        """The screen pixel at the middle of pixel (x, y) of the 320x200 picture."""
+        left, top, pw, ph = self.picture_area()
+        return int(left + (x + 0.5) * pw / 320), int(top + (y + 0.5) * ph / 200)
+
+    def mouse_to(self, x, y):
+        """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
+        self._xdotool("mousemove", *(str(v) for v in self.screen_point(x, y)))
+
+    def picture(self, shot):
+        """The 320x200 picture in a screenshot of the screen, as RGB bytes row by row."""
+        left, top, pw, ph = self.picture_area()
+        raw = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (pw, ph, left, top), "+repage", "-filter",
+                              "point", "-resize", "320x200!", "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
+        return raw
 
     def mouse_move(self, dx, dy):
         self._xdotool("mousemove_relative", "--", str(dx), str(dy))

@@ -27,13 +27,9 @@ with Run(leveledit, play_dir) as run:
           % (width, height, len(opaque)))
     check(pixels[0] >> 24 == 0, "the icon's corner is not transparent")
 
-    values = dict(line.split("=") for line in run._xdotool("getwindowgeometry", "--shell", run.window).split()
-                  if "=" in line)
-    left, top, w, h = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    pw, ph = min(w, h * 4 // 3), min(h, w * 3 // 4)
-    px, py = left + (w - pw) // 2 + 75.5 * pw / 320, top + (h - ph) // 2 + 50.5 * ph / 200
+    px, py = run.screen_point(75, 50)
     x, y = run.pointer()
-    check(abs(x - px) <= 2 and abs(y - py) <= 2, "pointer at %d, %d; expected about %.0f, %.0f" % (x, y, px, py))
+    check(abs(x - px) <= 2 and abs(y - py) <= 2, "pointer at %d, %d; expected about %d, %d" % (x, y, px, py))
 
     shot = run.path("start.png")
     run.screenshot(shot)
@@ -41,10 +37,9 @@ with Run(leveledit, play_dir) as run:
         os.makedirs(shots, exist_ok=True)
         subprocess.run(["cp", shot, os.path.join(shots, "editor_start.png")])
     # The arrow's white body starts one pixel right of its tip, two below.
-    tip_x, tip_y = int(left + (w - pw) // 2 + 76.5 * pw / 320), int(top + (h - ph) // 2 + 52.5 * ph / 200)
-    rgb = subprocess.run(["convert", shot, "-crop", "1x1+%d+%d" % (tip_x, tip_y), "rgb:-"],
-                         capture_output=True, check=True).stdout
-    check(min(rgb) > 200, "no white arrow at picture pixel 76, 52: %r" % (rgb,))
+    raw = run.picture(shot)
+    white = raw[3 * (320 * 52 + 76):3 * (320 * 52 + 76) + 3]
+    check(min(white) > 200, "no white arrow at picture pixel 76, 52: %r" % (white,))
 
     run.key("F12")
     run.sleep(0.5)
