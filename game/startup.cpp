@@ -2,20 +2,23 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/sound/sound.h"
+#include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
+#include "platform/window.h"
 
 // The processors this builds for are all far beyond an 80386; the check
 // and its message stay as the one fatal path that ends before anything ran.
 static bool ProcessorIs80386OrBetter() { return true; }
 
-// Closing the window is our Ctrl-Break: it leaves the way Escape on the
-// title screen does.
+// Closing the window, a termination or a hang-up is our Ctrl-Break: it
+// leaves the way Escape on the title screen does.
 static void WindowClosed() { QuitProgram(); }
 
 int GameMain() {
@@ -23,11 +26,13 @@ int GameMain() {
     DosWriteLine("This program requires at least an 80386 processor.");
     DosExit(0);
   }
-  EffectsLoaded = false;
-  MusicPlaying = false;
+  DosTakeSignalsAsBreak();
+  GameStateReset();
   LoadDataFiles();
   StartLevel = 1;
   MouseInit();
+  const Image* icon = BerryPicture(1, 2);
+  WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
   GfxInit(0);
   InstallKeyboardHandler();
   ExitRestoreVectors = RestoreKeyboardVector;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
@@ -9,6 +10,8 @@
 #include "platform/bioskeys.h"
 #include "platform/dos.h"
 #include "platform/mousedrv.h"
+#include "platform/vga.h"
+#include "platform/window.h"
 
 Grid EditGrid;
 Grid EditClipboard;
@@ -19,20 +22,26 @@ uint8_t SelectedStatus;
 uint8_t SelectedHits;
 
 constexpr uint8_t EscapeKey = 27;
+static bool SaveFailed;  // the message field says so, until the next key
 
-// Escape, and the window's close button: nothing is saved, nothing asked.
+// Escape, the window's close button, a termination or a hang-up: nothing
+// is saved, nothing asked.
 [[noreturn]] static void EditorQuit() {
   GfxDone();
   DosExit(0);
 }
 
 void EditorStartUp(int argc, char** argv) {
+  DosTakeSignalsAsBreak();
   SmallFontNarrowOne = true;
   FirstEditableLevel = 21;
   if (argc > 1 && std::strcmp(argv[1], "/PLUNK") == 0) FirstEditableLevel = 1;
   // In a window the pointer follows the desktop pointer instead of being captured.
   MouseDriverSetAbsolute(true);
   MouseInit();
+  WindowSetTitle("Shooting Bramboberry Level Editor");
+  const Image* icon = BerryPicture(1, 4);
+  WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
   GfxInit(0);
   DosSetVector(0x23, EditorQuit);
   MouseMoveTo(150, 50);
@@ -44,6 +53,7 @@ void EditorStartUp(int argc, char** argv) {
   SelectedKind = 1;
   SelectedStatus = 1;
   SelectedHits = 1;
+  SaveFailed = false;
   EditorLoadLevel(CurrentLevel);
   DrawSmallText(150, 184, "SHOOTING BRAMBOBERRY LEVEL EDITOR");
   EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
@@ -61,21 +71,30 @@ uint8_t EditorReadKey() {
   return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
 }
 
-// The word stays on the screen while the operation runs; with waitRetrace
-// at least one frame.
-static void EditorMessage(const char* word, void (*operation)(), bool waitRetrace) {
-  MouseHide();
+void EditorShowWord(const char* word, void (*operation)()) {
   DrawSmallText(60, 160, word);
+  VgaShowNow();
   operation();
-  if (waitRetrace) WaitRetrace();
+  WaitRetrace();
   FillBox(60, 160, 259, 14, 0);
+}
+
+static void EditorMessage(const char* word, void (*operation)()) {
+  MouseHide();
+  EditorShowWord(word, operation);
   MouseShow();
   EditorDrawGrid();
 }
 
-static void SaveCurrentLevel() { EditorSaveLevel(CurrentLevel); }
+static void SaveCurrentLevel() { SaveFailed = !EditorSaveLevel(CurrentLevel); }
 
 void EditorKey(uint8_t key) {
+  if (SaveFailed) {
+    SaveFailed = false;
+    MouseHide();
+    FillBox(60, 160, 259, 14, 0);
+    MouseShow();
+  }
   switch (key) {
     case EscapeKey: EditorQuit();
     case '1':
@@ -87,10 +106,10 @@ void EditorKey(uint8_t key) {
     case '3':
       if (++SelectedHits == 20) SelectedHits = 1;
       break;
-    case 'C': EditorMessage("COPYING", CopyToClipboard, true); break;
-    case 'X': EditorMessage("EMPTYING", ClearClipboard, true); break;
-    case 'P': EditorMessage("PASTING", PasteClipboard, true); break;
-    case 'S': EditorMessage("SAVING", SaveCurrentLevel, false); break;
+    case 'C': EditorMessage("COPYING", CopyToClipboard); break;
+    case 'X': EditorMessage("EMPTYING", ClearClipboard); break;
+    case 'P': EditorMessage("PASTING", PasteClipboard); break;
+    case 'S': EditorMessage("SAVING", SaveCurrentLevel); break;
     case 'L': EditorLoadDialog(); break;
     default: break;
   }
@@ -101,6 +120,11 @@ void EditorMainLoopPass() {
   if (BiosKeyWaiting()) {
     EditorKey(EditorReadKey());
     EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
+    if (SaveFailed) {
+      MouseHide();
+      DrawSmallText(60, 160, "SAVE FAILED");  // over the panel's edge, as every message
+      MouseShow();
+    }
   }
   EditorMouseStep();
 }

@@ -25,6 +25,9 @@ uint64_t HeadlessMicroseconds();  // the virtual clock
 void HeadlessAt(uint64_t retrace, std::function<void()> action);
 // Runs 'action' at every delivery point after each retrace (autopilots).
 void HeadlessEveryFrame(std::function<void()> action);
+// Calls 'observer' with each frame as it is shown (at a retrace, a frame of
+// a key wait, VgaShowNow), pointer included. One observer; the reset drops it.
+void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer);
 
 // Input events, delivered at the next delivery point, in order.
 // A key press sends the make code and the character (0 for none; extended
@@ -48,5 +51,7 @@ bool HeadlessSaveScreen(const std::string& pngPath);
 // Everything written with DosWriteLine since the reset.
 const std::vector<std::string>& HeadlessTextOutput();
 // Audio mixed since the reset (interleaved stereo, at the opened rate).
+// Long runs that need no sound can have it neither mixed nor kept.
+void HeadlessKeepAudio(bool keep);
 const std::vector<int16_t>& HeadlessAudio();
 int HeadlessAudioRate();

@@ -29,8 +29,10 @@ std::deque<Event> Events;
 uint64_t RetraceLimit;
 uint64_t LastActivity;
 std::vector<std::string> Text;
+std::function<void(const uint8_t*)> PresentObserver;
 
 AudioMixer Mixer;
+bool AudioKept = true;
 int AudioRate;
 uint64_t AudioRemainder;  // fraction of a frame, in units of 1/1e9
 std::vector<int16_t> AudioCaptured;
@@ -40,7 +42,7 @@ constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
 bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr) return;
+  if (Mixer == nullptr || !AudioKept) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);
@@ -103,7 +105,7 @@ void HostPumpEvents() {
       case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
       case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
       case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
-      case EventKind::Close: MachineRaise(0x23); break;
+      case EventKind::Close: MachineWindowClosed(); break;
     }
   }
   if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {
@@ -118,11 +120,19 @@ void HostPumpEvents() {
 uint64_t HostTimeOfDay() { return StartOfDay + Clock; }
 bool HostOpenScreen() { return true; }
 void HostCloseScreen() {}
-void HostPresent() {}
+void HostPresent() {
+  if (!PresentObserver) return;
+  uint8_t frame[ScreenWidth * ScreenHeight];
+  MachineShownFrame(frame);
+  PresentObserver(frame);
+}
+void HostPointerPlaced(int, int) {}
+void HostCommandLine(int, char**) {}
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
+  if (Mixer == mixer && AudioRate == rate) return true;
   AudioRate = rate;
   Mixer = mixer;
   AudioRemainder = 0;
@@ -142,10 +152,12 @@ void HeadlessReset() {
   RetraceLimit = 0;
   LastActivity = 0;
   Text.clear();
+  PresentObserver = nullptr;
   Mixer = nullptr;
   AudioRate = 0;
   AudioRemainder = 0;
   AudioCaptured.clear();
+  AudioKept = true;
   MachineReset();
 }
 
@@ -154,6 +166,7 @@ uint64_t HeadlessMicroseconds() { return Clock / 1000; }
 
 void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplace(retrace, std::move(action)); }
 void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
+void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer) { PresentObserver = std::move(observer); }
 
 void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { Queue(EventKind::Key, scanCode, character); }
 void HeadlessKeyUp(uint8_t scanCode) { Queue(EventKind::Key, scanCode | 0x80); }
@@ -187,3 +200,4 @@ bool HeadlessSaveScreen(const std::string& pngPath) {
 const std::vector<std::string>& HeadlessTextOutput() { return Text; }
 const std::vector<int16_t>& HeadlessAudio() { return AudioCaptured; }
 int HeadlessAudioRate() { return AudioRate; }
+void HeadlessKeepAudio(bool keep) { AudioKept = keep; }

@@ -6,10 +6,10 @@ window shows the whole picture at 4:3, black around it, the same picture
 PrintScreen saves at that moment. On a still page, drawn over the title
 screen by changed pixels only, the window shows exactly the saved picture.
 
-    game_layout.py game play_dir [VARIABLE=value ...]
+    game_layout.py game play_dir surface|software|opengl
 
-The variables go to the game's environment (SDL_RENDER_DRIVER=software
-draws through SDL's renderer instead of the window's surface)."""
+The last argument is the way of drawing: into the window's surface, as
+without a GPU, or through one of SDL's renderers (SDL_RENDER_DRIVER)."""
 
 import os
 import shutil
@@ -18,8 +18,7 @@ import sys
 
 from harness import Run, check
 
-program, play_dir = sys.argv[1], sys.argv[2]
-settings = sys.argv[3:]
+program, play_dir, drawing = sys.argv[1:4]
 shots = os.environ.get("E2E_SHOTS")  # a folder to keep the screenshots in, if wanted
 
 
@@ -35,7 +34,7 @@ def check_whole_picture(run, name, number, still=False):
     run.screenshot(shot)
     if shots:
         os.makedirs(shots, exist_ok=True)
-        shutil.copy(shot, os.path.join(shots, "layout_%s%s.png" % ("".join(settings).replace("=", "_"), name)))
+        shutil.copy(shot, os.path.join(shots, "layout_%s_%s.png" % (drawing, name)))
     # The picture in the window, against the one the game saved (the title
     # animates: most of what is not black must match).
     saved = rgb(run.path("SHOT%04d.PNG" % number))
@@ -69,7 +68,7 @@ def resize(run, width, height):
     check((int(g["WIDTH"]), int(g["HEIGHT"])) == (width, height), "the window was not resized: %r" % g)
 
 
-with Run("/usr/bin/env", play_dir, args=settings + [os.path.abspath(program)]) as run:
+with Run(program, play_dir, env={} if drawing == "surface" else {"SDL_RENDER_DRIVER": drawing}) as run:
     run.wait_for_window()
     run.sleep(2)
     check_whole_picture(run, "start", 1)

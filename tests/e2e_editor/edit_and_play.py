@@ -1,6 +1,7 @@
-"""Level 1 is edited in the real editor with the mouse and keys and saved;
-exactly the painted cells change in BRAMBO.DAT, and the game then plays the
-level as the editor showed it. Screenshots are left in the output folder."""
+"""Level 1 is edited in the real editor with the mouse (held clicks, a drag,
+a plain tap) and keys and saved; exactly the painted cells change in
+BRAMBO.DAT, and the game then plays the level as the editor showed it.
+Screenshots are left in the output folder."""
 
 import os
 import shutil
@@ -30,10 +31,11 @@ original = open(os.path.join(play_dir, "BRAMBO.DAT"), "rb").read()
 level1 = [[original[cell_offset(1, c, r)] for r in range(ROWS)] for c in range(COLUMNS)]
 berries = [(c, r) for r in range(ROWS) for c in range(COLUMNS) if level1[c][r] != 0]
 empties = [(c, r) for r in range(ROWS) for c in range(COLUMNS) if level1[c][r] == 0]
-check(len(berries) >= 3 and len(empties) >= 4, "level 1 needs berries and empty cells")
+check(len(berries) >= 3 and len(empties) >= 5, "level 1 needs berries and empty cells")
 erased = berries[:2]
 trail = empties[:3]     # painted with the button held while moving
 single = empties[3]     # one click
+tapped = empties[4]     # one plain `xdotool click`, press and release at once
 
 with Run(leveledit, play_dir, args=["/PLUNK"], keep_dir=True) as edit:
     edit.wait_for_window()
@@ -60,6 +62,10 @@ with Run(leveledit, play_dir, args=["/PLUNK"], keep_dir=True) as edit:
     edit.mouse_to(*cell_centre(*single))
     edit.sleep(0.1)
     edit.click(1)
+    edit.sleep(0.1)
+    edit.mouse_to(*cell_centre(*tapped))
+    edit.sleep(0.1)
+    edit.tap(1)
     edit.sleep(0.2)
     edit.screenshot(os.path.join(out_dir, "editor_painted.png"))
     edit.mouse_to(250, 170)  # off the grid, so the pointer covers no cell
@@ -79,7 +85,7 @@ expected = bytearray(original)
 for column, row in erased:
     at = cell_offset(1, column, row)
     expected[at:at + 3] = bytes([0, 1, 3])
-for column, row in trail + [single]:
+for column, row in trail + [single, tapped]:
     at = cell_offset(1, column, row)
     expected[at:at + 3] = bytes([4, 1, 3])
 changed = [i for i in range(len(original)) if saved[i] != expected[i]] if len(saved) == len(original) else ["size"]
@@ -103,5 +109,5 @@ different = [(c, r) for r in range(ROWS) for c in range(COLUMNS)
 check(not different, "the game shows other cells than the editor: %r" % different)
 black = bytes(13 * 13 * 3)
 check(all(cell_pixels(played, c, r) == black for c, r in erased), "erased berries still shown in the game")
-check(all(cell_pixels(played, c, r) != black for c, r in trail + [single]), "painted berries missing in the game")
+check(all(cell_pixels(played, c, r) != black for c, r in trail + [single, tapped]), "painted berries missing in the game")
 print("ok")

@@ -1,8 +1,7 @@
 #include "tests/sound/sound_files.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
-#include <cstdlib>
 
 #include "game/data/settings.h"
 #include "game/sound/sound.h"
@@ -52,11 +51,11 @@ void DsmBuilder::Chunk(const char* id, const std::vector<uint8_t>& data) {
 }
 
 void DsmBuilder::Song(uint16_t orders, const std::vector<uint8_t>& orderList, uint16_t voices, uint8_t amplification,
-                      uint8_t speed, uint8_t tempo) {
+                      uint8_t speed, uint8_t tempo, uint8_t globalVolume) {
   std::vector<uint8_t> song(192, 0);
   Put16(song, 36, orders);
   Put16(song, 42, voices);
-  song[44] = 64;
+  song[44] = globalVolume;
   song[45] = amplification;
   song[46] = speed;
   song[47] = tempo;
@@ -102,13 +101,7 @@ Level CapturedLevel(double fromSeconds, double toSeconds) {
   int rate = HeadlessAudioRate();
   size_t from = std::min(audio.size(), size_t(fromSeconds * rate) * 2);
   size_t to = std::min(audio.size(), size_t(toSeconds * rate) * 2);
-  double sum = 0;
-  int peak = 0;
-  for (size_t i = from; i < to; i++) {
-    sum += double(audio[i]) * audio[i];
-    peak = std::max(peak, std::abs(int(audio[i])));
-  }
-  return {to > from ? std::sqrt(sum / double(to - from)) : 0.0, peak};
+  return MeasureLevel(audio.data() + from, to > from ? to - from : 0);
 }
 
 void SoundTest::TearDown() {
