@@ -1,3 +1,11 @@
 #include "game/startup.h"
+#include "platform/command_line.h"
+#include "platform/datadir.h"
 
-int main() { return GameMain(); }
+int main(int argc, char** argv) {
+  const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", "", ""};
+  const CommandLine line = ParseCommandLine(argc, argv, text);
+  if (line.Exit) return line.ExitCode;
+  if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  return GameMain();
+}

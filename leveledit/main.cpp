@@ -1,3 +1,18 @@
-#include "leveledit/editor.h"
+#include <vector>
 
-int main(int argc, char** argv) { return EditorMain(argc, argv); }
+#include "leveledit/editor.h"
+#include "platform/command_line.h"
+#include "platform/datadir.h"
+
+int main(int argc, char** argv) {
+  const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", "/PLUNK",
+                         "let levels 1 to 20 be edited too"};
+  CommandLine line = ParseCommandLine(argc, argv, text);
+  if (line.Exit) return line.ExitCode;
+  if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  // The editor reads its switch from what is left, as it did from DOS.
+  std::vector<char*> args;
+  for (std::string& arg : line.Args) args.push_back(arg.data());
+  args.push_back(nullptr);
+  return EditorMain(int(line.Args.size()), args.data());
+}

@@ -15,6 +15,10 @@ bool DosDelete(const std::string& name);
 bool DosRename(const std::string& from, const std::string& to);
 // Replaces 'to' by 'from' in one step, after flushing 'from' to disk.
 bool DosReplaceFile(const std::string& from, const std::string& to);
+// As DOS's APPEND: a file opened for reading that the working directory
+// does not hold is read from 'dir' instead (empty: nowhere else). Nothing
+// else looks there; writes stay in the working directory.
+void DosAppendDirectory(const std::string& dir);
 
 // INT 21h functions 35h and 25h. An interrupt handler takes no arguments.
 // Vectors used: 08h (timer, raised at the PIT rate inside the waiting

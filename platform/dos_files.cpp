@@ -5,12 +5,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dos.h"
 
-std::string DosResolveName(const std::string& name) {
-  if (access(name.c_str(), F_OK) == 0) return name;
-  DIR* dir = opendir(".");
+static std::string AppendDirectory;
+
+void DosAppendDirectory(const std::string& dir) { AppendDirectory = dir; }
+
+// The name of the file in 'folder' that matches 'name' without regard to
+// case, or 'name' when there is none.
+static std::string MatchIn(const char* folder, const std::string& name) {
+  DIR* dir = opendir(folder);
   if (dir == nullptr) return name;
   std::string found = name;
   while (const dirent* entry = readdir(dir)) {
@@ -23,10 +29,19 @@ std::string DosResolveName(const std::string& name) {
   return found;
 }
 
+std::string DosResolveName(const std::string& name) {
+  if (access(name.c_str(), F_OK) == 0) return name;
+  return MatchIn(".", name);
+}
+
 bool DosFileExists(const std::string& name) { return access(DosResolveName(name).c_str(), F_OK) == 0; }
 
 std::FILE* DosOpen(const std::string& name, const char* mode) {
-  return std::fopen(DosResolveName(name).c_str(), mode);
+  std::string path = DosResolveName(name);
+  if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr && !AppendDirectory.empty() && access(path.c_str(), F_OK) != 0) {
+    path = AppendDirectory + "/" + MatchIn(AppendDirectory.c_str(), name);
+  }
+  return std::fopen(path.c_str(), mode);
 }
 
 bool DosDelete(const std::string& name) { return std::remove(DosResolveName(name).c_str()) == 0; }
