@@ -19,8 +19,8 @@ static void WriteHelp(const ProgramText& text) {
   std::printf("  --help            show this help and exit\n");
   std::printf("  --version         show the version and exit\n");
   if (!text.Switch.empty()) std::printf("  %-16s  %s\n", text.Switch.c_str(), text.SwitchHelp.c_str());
-  std::printf("\nStarted in a directory that holds BRAMBO.DAT, the program keeps its files there;\n"
-              "otherwise in $XDG_DATA_HOME/bramboberry (~/.local/share/bramboberry).\n");
+  std::printf("\nWithout --data-dir the files are kept in the working directory when it holds\n"
+              "a BRAMBO.DAT, else in $XDG_DATA_HOME/bramboberry (~/.local/share/bramboberry).\n");
 }
 
 // "640x480": both at least the picture's 320 x 240, at most 16384.

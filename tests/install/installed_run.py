@@ -6,8 +6,8 @@ editor saves into the player's directory, never into the shipped data.
 
     installed_run.py <prefix> <output folder>
 
-<prefix> holds bin/ and share/ as installed; the screenshots are left in the
-output folder."""
+<prefix> holds bin/ (games/ in the Debian package) and share/ as installed;
+the screenshots are left in the output folder."""
 
 import os
 import shutil
@@ -19,8 +19,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from harness import Run, check
 
 prefix, out_dir = (os.path.abspath(a) for a in sys.argv[1:3])
-game = os.path.join(prefix, "bin", "bramboberry")
-editor = os.path.join(prefix, "bin", "bramboberry-editor")
+programs = os.path.join(prefix, "games" if os.path.isdir(os.path.join(prefix, "games")) else "bin")
+game = os.path.join(programs, "bramboberry")
+editor = os.path.join(programs, "bramboberry-editor")
 shared = os.path.join(prefix, "share", "bramboberry")
 RECORD = 541
 
