@@ -4,7 +4,6 @@ level as the editor showed it. Screenshots are left in the output folder."""
 
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -20,19 +19,6 @@ def cell_offset(level, column, row):
 
 def cell_centre(column, row):
     return 66 + 14 * column + 6, 1 + 14 * row + 6
-
-
-def picture(run, shot):
-    """The 320x200 picture inside the window of a root-window screenshot, as RGB rows."""
-    values = dict(line.split("=") for line in run._xdotool("getwindowgeometry", "--shell", run.window).split()
-                  if "=" in line)
-    left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
-    raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
-                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
-    return raw
 
 
 def cell_pixels(raw, column, row):
@@ -79,7 +65,7 @@ with Run(leveledit, play_dir, args=["/PLUNK"], keep_dir=True) as edit:
     edit.mouse_to(250, 170)  # off the grid, so the pointer covers no cell
     edit.sleep(0.3)
     edit.screenshot(os.path.join(out_dir, "editor.png"))
-    edited = picture(edit, os.path.join(out_dir, "editor.png"))
+    edited = edit.picture(os.path.join(out_dir, "editor.png"))
     edit.key("s")
     edit.sleep(0.3)
     edit.key("Escape")
@@ -106,7 +92,7 @@ try:
         play.key("p")
         play.sleep(6.0)  # introduction with the password, then the play screen fades in
         play.screenshot(os.path.join(out_dir, "game.png"))
-        played = picture(play, os.path.join(out_dir, "game.png"))
+        played = play.picture(os.path.join(out_dir, "game.png"))
         play.close_window()
         play.wait_exit(timeout=20)
 finally:

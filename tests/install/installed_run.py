@@ -11,7 +11,6 @@ the screenshots are left in the output folder."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -31,33 +30,21 @@ def snapshot(folder):
             if name not in (".stdout", ".stderr")}  # the harness's captures
 
 
-def picture(run, shot):
-    """The 320x200 picture inside the window, as RGB rows."""
-    run.screenshot(shot)
-    values = dict(line.split("=") for line in run._xdotool("getwindowgeometry", "--shell", run.window).split()
-                  if "=" in line)
-    left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
-    raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
-                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
-    return raw
-
-
 def lit(raw, top, bottom):
     """The share of pixels in rows top..bottom-1 that are not black."""
     pixels = [raw[i:i + 3] for i in range(3 * 320 * top, 3 * 320 * bottom, 3)]
     return sum(1 for p in pixels if max(p) > 40) / len(pixels)
 
 
-def start_game(home, name):
+def start_game(name):
     """Starts the game from an empty working directory; checks the title screen
     and that Escape ends it with code 0. Returns its working directory's files."""
     with Run(game, shared, files=[]) as run:
         run.wait_for_window()
         run.sleep(2.5)
-        raw = picture(run, os.path.join(out_dir, name))
+        shot = os.path.join(out_dir, name)
+        run.screenshot(shot)
+        raw = run.picture(shot)
         # The title logo fills the top of the screen, the scroller runs below.
         check(lit(raw, 10, 50) > 0.2, "%s: no title logo on the screen" % name)
         run.key("Escape")
@@ -75,7 +62,7 @@ try:
     data = os.path.join(home, ".local", "share", "bramboberry")
     shipped = snapshot(shared)
 
-    left = start_game(home, "installed_title.png")
+    left = start_game("installed_title.png")
     check(not left, "files written into the working directory: %r" % list(left))
     check(os.path.isdir(data), "no data directory " + data)
     first = snapshot(data)
@@ -87,7 +74,7 @@ try:
     own[20 * RECORD + 1:20 * RECORD + 4] = bytes([1, 1, 1])
     with open(os.path.join(data, "BRAMBO.DAT"), "wb") as f:
         f.write(own)
-    start_game(home, "installed_title_again.png")
+    start_game("installed_title_again.png")
     second = snapshot(data)
     check(second == dict(first, **{"BRAMBO.DAT": bytes(own)}), "the second start changed the player's files")
 
