@@ -9,6 +9,7 @@
 #include "tests/support/test_support.h"
 #include "tools/levels/leveltext.h"
 #include "tools/levels/reach.h"
+#include "tools/levels/walls.h"
 
 namespace {
 
@@ -40,6 +41,13 @@ TEST_F(ShippedLevelsTest, EveryBerryCountsAndCanBeReached) {
     for (const auto& [column, row] : SealedBerries(level.Cells))
       ADD_FAILURE() << "level " << level.Number << ": berry at column " << column << ", row " << row << " sealed off";
   }
+}
+
+TEST_F(ShippedLevelsTest, WallsLookLikeWallsAndNothingElseDoes) {
+  for (const LevelText& level : Levels)
+    for (const LookFault& fault : WallLookFaults(level.Cells))
+      ADD_FAILURE() << "level " << level.Number << ", column " << fault.Column << ", row " << fault.Row << ": "
+                    << fault.What;
 }
 
 // Kinds 1..11 only, the statuses' hits in reach of a player, and a first
