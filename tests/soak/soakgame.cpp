@@ -50,12 +50,17 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   checker.StartGame(game.Players, game.Speed);
   uint8_t lastPhase = FramePhase = 1;
   uint64_t progress = 0;
+  bool stopped = false;
   HeadlessSetRetraceLimit(StuckRetraces);
   HeadlessEveryFrame([&] {
     const bool playFrame = FramePhase != lastPhase;
     lastPhase = FramePhase;
     checker.Frame(playFrame);
     pilot.Frame(playFrame);
+    if (game.StopWhen && !stopped && game.StopWhen()) {
+      HeadlessKeyDown(ScanEscape, 27);
+      stopped = true;
+    }
     const uint64_t now = pilot.Counts().PlayFrames + pilot.Counts().KeysTyped;
     if (now != progress) HeadlessSetRetraceLimit(StuckRetraces);
     progress = now;

@@ -3,6 +3,7 @@
 // BRAMBO.DAT; BRAMBO.HI is read when present and written by the game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct SoakGame {
   uint8_t StartLevel = 1;
   bool Named = false;  // named players are not asked at the hall of fame
   PilotStyle Style;
+  // Asked after every retrace, after the pilot; true presses Escape, which
+  // ends the game (a measurement that has seen what it needs).
+  std::function<bool()> StopWhen;
 };
 
 struct SoakResult {
