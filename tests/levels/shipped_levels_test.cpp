@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/passwords.h"
@@ -68,6 +69,25 @@ TEST_F(ShippedLevelsTest, CellsStayWithinWhatTheGameShows) {
           EXPECT_EQ(cell.Status, StatusExplode);
         }
       }
+  }
+}
+
+// The first levels bring one new thing at a time, each shown plainly on
+// its first level (a few of them) before later levels build on it: berries
+// that count down on level 3, berries that count up on level 4, walls on
+// level 6.
+TEST_F(ShippedLevelsTest, FirstLevelsBringOneNewThingAtATime) {
+  for (const auto& [status, level] : {std::pair{StatusDecExp, 3}, {StatusIncExp, 4}, {StatusPerm, 6}}) {
+    int first = 0, there = 0;
+    for (const LevelText& text : Levels)
+      for (const auto& column : text.Cells)
+        for (const BerryCell& cell : column)
+          if (cell.Kind != 0 && cell.Status == status) {
+            if (first == 0) first = text.Number;
+            there += text.Number == first;
+          }
+    EXPECT_EQ(first, level) << "status " << int(status);
+    EXPECT_LE(there, 10) << "status " << int(status) << " on level " << first;
   }
 }
 
