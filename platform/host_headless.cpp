@@ -31,6 +31,7 @@ uint64_t LastActivity;
 std::vector<std::string> Text;
 
 AudioMixer Mixer;
+bool AudioKept = true;
 int AudioRate;
 uint64_t AudioRemainder;  // fraction of a frame, in units of 1/1e9
 std::vector<int16_t> AudioCaptured;
@@ -40,7 +41,7 @@ constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
 bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr) return;
+  if (Mixer == nullptr || !AudioKept) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);
@@ -103,7 +104,7 @@ void HostPumpEvents() {
       case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
       case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
       case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
-      case EventKind::Close: MachineRaise(0x23); break;
+      case EventKind::Close: MachineWindowClosed(); break;
     }
   }
   if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {
@@ -146,6 +147,7 @@ void HeadlessReset() {
   AudioRate = 0;
   AudioRemainder = 0;
   AudioCaptured.clear();
+  AudioKept = true;
   MachineReset();
 }
 
@@ -187,3 +189,4 @@ bool HeadlessSaveScreen(const std::string& pngPath) {
 const std::vector<std::string>& HeadlessTextOutput() { return Text; }
 const std::vector<int16_t>& HeadlessAudio() { return AudioCaptured; }
 int HeadlessAudioRate() { return AudioRate; }
+void HeadlessKeepAudio(bool keep) { AudioKept = keep; }

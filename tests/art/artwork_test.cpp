@@ -68,6 +68,15 @@ TEST(Artwork, TablesHoldPicturesOfTheirSizes) {
   ExpectSize(FizzPicture, {27, 23}, "fizz");
 }
 
+// The "1" and the "l" share their size; "l - start level - 1" must not
+// read as two bars.
+TEST(Artwork, SmallOneDiffersFromL) {
+  const Image* one = SmallGlyphTable[26 + 1];
+  const Image* l = SmallGlyphTable['L' - 'A'];
+  ASSERT_EQ(ImageWidth(one) * ImageHeight(one), ImageWidth(l) * ImageHeight(l));
+  EXPECT_NE(std::memcmp(ImagePixels(one), ImagePixels(l), size_t(ImageWidth(l) * ImageHeight(l))), 0);
+}
+
 TEST(Artwork, RecordsLieInTheStoredOrder) {
   std::vector<const Image*> first = {PanelPicture};
   for (int k = 1; k <= 4; k++) first.push_back(GadgetIcons[k]);

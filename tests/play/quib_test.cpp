@@ -7,7 +7,7 @@
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "tests/play/play_fixture.h"
 

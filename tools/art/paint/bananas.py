@@ -56,7 +56,7 @@ def picture(look, bend):
         rows = list(range(top, bottom))
         for y in rows:
             v = (y + 0.5 - top) / (bottom - top)  # 0 at the top edge, 1 beneath
-            c = PEEL[max(0, min(7, int(v * 8)))]
+            c = PEEL[min(7, int(v * 8))]
             if y == rows[-1] and len(rows) > 2:
                 c = UNDERSIDE
             if t < -0.9:                           # the blunt brown tip
