@@ -25,7 +25,9 @@ static void GameOverScreen(uint8_t p) {
 
 // Every level start sets GameSpeed to the player's own speed, which grows
 // past 7 once a player has gone beyond level 80; the setting the players
-// chose is put back when the game ends, however it ends.
+// chose is put back when the game ends, however it ends. The play loop's
+// pointer at this call's quit flag goes with it, so that nothing (the
+// state digest of a demo) reads the flag once the call has returned.
 void PlayGame(uint8_t playerCount, uint8_t startLevel) {
   const uint8_t chosenSpeed = GameSpeed;
   for (int p = 1; p <= 8; ++p)
@@ -51,6 +53,7 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
       PlayTurn(uint8_t(p), PlayerLives[p], PlayerLevel[p], PlayerScore[p], quit);
       if (quit) {  // Escape: the effects are already freed
         GameSpeed = chosenSpeed;
+        TurnQuit = nullptr;
         return;
       }
       if (PlayerLives[p] == 0) GameOverScreen(uint8_t(p));
@@ -58,6 +61,7 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
     if (playerCount > 1 && anyPlayed) ShowScoreboard(playerCount);
   } while (anyPlayed);
   GameSpeed = chosenSpeed;
+  TurnQuit = nullptr;
   EnterHallOfFame(playerCount);
   FreeEffects();
 }

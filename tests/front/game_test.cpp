@@ -6,6 +6,7 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/play/play.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "input/keyboard.h"
@@ -79,6 +80,7 @@ TEST_F(GameTest, EscapeInTheFirstTurnEndsTheGameWithoutHallOfFame) {
   EXPECT_EQ(PlayerLives[2], 3);
   EXPECT_EQ(ReadFileBytes("BRAMBO.HI"), hallOfFame);
   for (uint8_t effect : Effects) EXPECT_NE(effect, 11);
+  EXPECT_EQ(TurnQuit, nullptr) << "points at the returned game's quit flag";
 }
 
 // Beyond level 80 a player goes back to level 1 one speed higher; the
@@ -116,4 +118,5 @@ TEST_F(GameTest, TwoPlayersPlayUntilBothAreOutThenTheTableIsSaved) {
   EXPECT_EQ(PlayerLives[1], 255);
   EXPECT_EQ(PlayerLives[2], 255);
   EXPECT_NE(ReadFileBytes("BRAMBO.HI"), hallOfFame);  // rewritten with fresh keys
+  EXPECT_EQ(TurnQuit, nullptr) << "points at the returned game's quit flag";
 }

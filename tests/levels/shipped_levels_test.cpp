@@ -3,12 +3,14 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/passwords.h"
 #include "tests/support/test_support.h"
 #include "tools/levels/leveltext.h"
 #include "tools/levels/reach.h"
+#include "tools/levels/walls.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ TEST_F(ShippedLevelsTest, EveryBerryCountsAndCanBeReached) {
   }
 }
 
+TEST_F(ShippedLevelsTest, WallsLookLikeWallsAndNothingElseDoes) {
+  for (const LevelText& level : Levels)
+    for (const LookFault& fault : WallLookFaults(level.Cells))
+      ADD_FAILURE() << "level " << level.Number << ", column " << fault.Column << ", row " << fault.Row << ": "
+                    << fault.What;
+}
+
 // Kinds 1..11 only, the statuses' hits in reach of a player, and a first
 // level without walls or tough berries.
 TEST_F(ShippedLevelsTest, CellsStayWithinWhatTheGameShows) {
@@ -60,6 +69,25 @@ TEST_F(ShippedLevelsTest, CellsStayWithinWhatTheGameShows) {
           EXPECT_EQ(cell.Status, StatusExplode);
         }
       }
+  }
+}
+
+// The first levels bring one new thing at a time, each shown plainly on
+// its first level (a few of them) before later levels build on it: berries
+// that count down on level 3, berries that count up on level 4, walls on
+// level 6.
+TEST_F(ShippedLevelsTest, FirstLevelsBringOneNewThingAtATime) {
+  for (const auto& [status, level] : {std::pair{StatusDecExp, 3}, {StatusIncExp, 4}, {StatusPerm, 6}}) {
+    int first = 0, there = 0;
+    for (const LevelText& text : Levels)
+      for (const auto& column : text.Cells)
+        for (const BerryCell& cell : column)
+          if (cell.Kind != 0 && cell.Status == status) {
+            if (first == 0) first = text.Number;
+            there += text.Number == first;
+          }
+    EXPECT_EQ(first, level) << "status " << int(status);
+    EXPECT_LE(there, 10) << "status " << int(status) << " on level " << first;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "levels/random.h"
 #include "platform/demo.h"
 #include "platform/headless.h"
 #include "tests/soak/invariants.h"
@@ -42,6 +43,9 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   ClearKeyState();
   LoadGamePalette();
   FillTrigTables();  // the title screen's job, which a soak game skips
+  // The title screen also seeds the generator from the time of day, so
+  // that each game hides its gadgets elsewhere; the pilot's seed stands in.
+  SetRandomSeed(game.Style.Seed);
   ReadOrMakeHighScores();
   if (game.Sound) LoadEffects();  // the title screen's job too
   PlayerCount = game.Players;
@@ -56,12 +60,17 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   checker.StartGame(game.Players, game.Speed);
   uint8_t lastPhase = FramePhase = 1;
   uint64_t progress = 0;
+  bool stopped = false;
   HeadlessSetRetraceLimit(StuckRetraces);
   HeadlessEveryFrame([&] {
     const bool playFrame = FramePhase != lastPhase;
     lastPhase = FramePhase;
     checker.Frame(playFrame);
     pilot.Frame(playFrame);
+    if (game.StopWhen && !stopped && game.StopWhen()) {
+      HeadlessKeyDown(ScanEscape, 27);
+      stopped = true;
+    }
     const uint64_t now = pilot.Counts().PlayFrames + pilot.Counts().KeysTyped;
     if (now != progress) HeadlessSetRetraceLimit(StuckRetraces);
     progress = now;

@@ -3,6 +3,7 @@
 // BRAMBO.DAT; BRAMBO.HI is read when present and written by the game.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct SoakGame {
   // and what the mixer put out kept in the result.
   bool Sound = false;
   PilotStyle Style;
+  // Asked after every retrace, after the pilot; true presses Escape, which
+  // ends the game (a measurement that has seen what it needs).
+  std::function<bool()> StopWhen;
 };
 
 struct SoakResult {

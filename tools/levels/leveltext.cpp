@@ -14,9 +14,11 @@ static const char* const Legend =
     "#   kind    . empty, 1-9, A (10), B (11): the berry colour\n"
     "#   status  P perm, E explode, D dec-exp, I inc-exp\n"
     "#   hits    two digits, written for D and I (and wherever they are not 0)\n"
-    "# so 3E is an exploding berry of colour 3, 5P a wall, 7D12 a berry that\n"
-    "# takes twelve hits counting its colour down, . an empty cell. Any other\n"
-    "# byte values are written $KKSSHH (kind, status, hits in hex).\n";
+    "# so 3E is an exploding berry of colour 3, BP a wall, 7D05 a berry that\n"
+    "# takes five hits counting its colour down, . an empty cell. Walls are\n"
+    "# grey (B) and nothing else ever is: no other berry is B or turns B as\n"
+    "# it counts (leveltool check tells). Any other byte values are written\n"
+    "# $KKSSHH (kind, status, hits in hex).\n";
 
 static const char KindLetters[] = ".123456789AB";
 static const char StatusLetters[] = "PEDI";

@@ -1,5 +1,6 @@
 // The level tool: turns the level text into BRAMBO.DAT and the game's
-// password table, any BRAMBO.DAT back into text, and checks a level text.
+// password table, any BRAMBO.DAT back into text, and checks a level text
+// (berries to count, berries in reach, walls of the one wall look).
 //
 //   leveltool compile <levels.txt> <BRAMBO.DAT>
 //   leveltool passwords <levels.txt> <passwords.cpp>
@@ -16,6 +17,7 @@
 
 #include "tools/levels/leveltext.h"
 #include "tools/levels/reach.h"
+#include "tools/levels/walls.h"
 
 static bool ReadFile(const std::string& path, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
@@ -49,8 +51,8 @@ static bool ReadLevels(const std::string& path, std::vector<LevelText>& levels, 
   return true;
 }
 
-// Every level needs berries to count, and the quib must be able to get at
-// each of them.
+// Every level needs berries to count, the quib must be able to get at
+// each of them, and walls must look like walls and like nothing else.
 static int Check(const std::vector<LevelText>& levels) {
   int faults = 0;
   for (const LevelText& level : levels) {
@@ -60,6 +62,11 @@ static int Check(const std::vector<LevelText>& levels) {
     }
     for (const auto& [column, row] : SealedBerries(level.Cells)) {
       std::fprintf(stderr, "level %d: berry at column %d, row %d is sealed off\n", level.Number, column, row);
+      ++faults;
+    }
+    for (const LookFault& fault : WallLookFaults(level.Cells)) {
+      std::fprintf(stderr, "level %d: column %d, row %d: %s\n", level.Number, fault.Column, fault.Row,
+                   fault.What.c_str());
       ++faults;
     }
   }
