@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 
+#include "platform/event_queue.h"
 #include "platform/host.h"
 #include "platform/host_web.h"
 #include "platform/machine.h"
@@ -16,21 +16,12 @@
 
 namespace {
 
-enum class EventKind { Key, MouseMove, MouseTo, Button };
-struct Event {
-  EventKind Kind;
-  int A, B;
-};
-
-std::deque<Event> Events;
 double MotionRestX, MotionRestY;  // fractions of driver units
 bool ScreenOpen;
 bool Dirty = true;
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
 uint8_t Rgba[ScreenWidth * ScreenHeight * 4];
-
-void Queue(EventKind kind, int a, int b = 0) { Events.push_back(Event{kind, a, b}); }
 
 }  // namespace
 
@@ -61,8 +52,8 @@ EMSCRIPTEN_KEEPALIVE char* WebKeyText() { return KeyText; }
 EMSCRIPTEN_KEEPALIVE int WebKeyEvent(int ctrl, int down) {
   uint8_t scanCode, character;
   if (!WebKeyToPc(KeyText, KeyText + 32, ctrl != 0, scanCode, character)) return 0;
-  if (down) Queue(EventKind::Key, scanCode, character);
-  else Queue(EventKind::Key, scanCode | 0x80, 0);
+  if (down) QueueHostEvent(QueuedEvent::Key, scanCode, character);
+  else QueueHostEvent(QueuedEvent::Key, scanCode | 0x80, 0);
   return 1;
 }
 
@@ -73,11 +64,11 @@ EMSCRIPTEN_KEEPALIVE void WebMouseMotion(double dx, double dy) {
   const int wholeX = int(MotionRestX), wholeY = int(MotionRestY);
   MotionRestX -= wholeX;
   MotionRestY -= wholeY;
-  if (wholeX != 0 || wholeY != 0) Queue(EventKind::MouseMove, wholeX, wholeY);
+  if (wholeX != 0 || wholeY != 0) QueueHostEvent(QueuedEvent::MouseMove, wholeX, wholeY);
 }
 
-EMSCRIPTEN_KEEPALIVE void WebMouseAt(int x, int y) { Queue(EventKind::MouseTo, x, y); }
-EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { Queue(EventKind::Button, button, down); }
+EMSCRIPTEN_KEEPALIVE void WebMouseAt(int x, int y) { QueueHostEvent(QueuedEvent::MouseTo, x, y); }
+EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(QueuedEvent::Button, button, down); }
 
 }  // extern "C"
 
@@ -87,10 +78,10 @@ uint64_t HostNow() {
 }
 
 bool HostWaitUntil(uint64_t deadline) {
-  if (!Events.empty()) return true;
+  if (HostEventsQueued()) return true;
   const uint64_t now = HostNow();
   if (deadline > now) WebSleep(std::ceil(double(deadline - now) / 1e6), 1);
-  return !Events.empty();
+  return HostEventsQueued();
 }
 
 // A timer of the browser fires no earlier than asked, to the millisecond.
@@ -99,18 +90,7 @@ void HostSleepUntil(uint64_t deadline) {
   if (deadline > now) WebSleep(std::ceil(double(deadline - now) / 1e6), 0);
 }
 
-void HostPumpEvents() {
-  while (!Events.empty()) {
-    const Event event = Events.front();
-    Events.pop_front();
-    switch (event.Kind) {
-      case EventKind::Key: MachineKeyEvent(uint8_t(event.A), uint8_t(event.B)); break;
-      case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
-      case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
-      case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
-    }
-  }
-}
+void HostPumpEvents() { DeliverQueuedHostEvents(); }
 
 uint64_t HostTimeOfDay() { return uint64_t(WebMillisecondsSinceMidnight()) * 1000000u; }
 
