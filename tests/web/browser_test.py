@@ -1,12 +1,14 @@
-"""The web build in a real browser (headless Chromium): the title screen
-and its music, a game started with P and a click and left with Escape, a
+"""The web build in a real browser (headless Chromium): the title screen,
+its picture saved, its music, a game started with P and a click and left with Escape, a
 setting and an edited level that outlive a reload, and the exit text.
 
     browser_test.py <site directory> [screenshot folder]
 """
 
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 from PIL import Image
@@ -69,9 +71,13 @@ def panel_digit(frame, right, top):
     return DIGITS.index(lit) if lit in DIGITS else (None if lit == "0" * 15 else "?" + lit)
 
 
-def in_play(frame):  # the panel at full brightness, the logo gone
-    return max(max(frame.getpixel((x, y))) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200 \
-        and not title_matches(frame)
+def in_play(frame):
+    """The panel at full brightness and the banana drawn: the frames of play
+    run, where Escape is read."""
+    bright = max(max(frame.getpixel((x, y))) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200
+    banana = any(r > 150 and g > 120 and b < 100 for r, g, b in
+                 (frame.getpixel((x, y)) for y in range(180, 198) for x in range(61, 319, 2)))
+    return bright and banana
 
 
 def test_title_screen(page):
@@ -89,6 +95,34 @@ def test_title_screen(page):
                 if max(abs(a - b) for a, b in zip(shot.getpixel((int(left + (x + 0.5) * sx), int(top + (y + 0.5) * sy))),
                                                   frame.getpixel((x, y)))) <= 12)
     check(close >= 0.97 * len(points), "only %d of %d painted pixels show the picture's colour" % (close, len(points)))
+    # A narrow window: the picture follows the page, still 4:3, as wide as the page lets it.
+    page.call("Emulation.setDeviceMetricsOverride", width=640, height=900, deviceScaleFactor=1, mobile=False)
+    try:
+        check(page.wait_for("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                            "return r.width === document.getElementById('stage').clientWidth"
+                            " && Math.abs(r.width / r.height - 4 / 3) < 0.01;})()", 5),
+              "the picture did not follow a narrow window: %r" % page.canvas_box())
+    finally:
+        page.call("Emulation.clearDeviceMetricsOverride")
+
+
+def test_save_picture(page):
+    wait_for_picture(page, title_matches, 20, "title_before_picture")
+    folder = tempfile.mkdtemp(prefix="brambo-downloads-")
+    try:
+        page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        page.key("PrintScreen", "PrintScreen")
+        path = os.path.join(folder, "SHOT0001.PNG")
+        end = time.time() + 10
+        while not os.path.exists(path) and time.time() < end:
+            time.sleep(0.1)
+        check(os.path.exists(path), "no SHOT0001.PNG downloaded: %r" % os.listdir(folder))
+        time.sleep(0.2)  # the download written whole
+        picture = Image.open(path).convert("RGB")
+        check(picture.size == (320, 200), "SHOT0001.PNG is %dx%d" % picture.size)
+        check(title_matches(picture), "SHOT0001.PNG is not the title screen")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test_title_music(page):
@@ -187,7 +221,7 @@ def main():
     results = []
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
-        for test in (test_title_screen, test_title_music, test_game_start_and_escape,
+        for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
                      test_setting_survives_reload, test_exit_text):
             results.append(run(test, page))
         page.navigate(site.url("leveledit.html"))
