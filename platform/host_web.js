@@ -10,11 +10,7 @@ var WebHost = (function () {
   var stage = document.getElementById('stage');
   var canvas = document.getElementById('screen');
   var consoleArea = document.getElementById('console');
-  var picture = document.createElement('canvas');  // 320x200, the last frame shown
-  picture.width = 320;
-  picture.height = 200;
-  var pictureContext = picture.getContext('2d');
-  var screenContext = canvas.getContext('2d');
+  var screen = canvas.getContext('2d');
 
   var host = {
     firstFrameAt: null,  // performance.now() of the first frame shown
@@ -35,28 +31,12 @@ var WebHost = (function () {
     consoleArea.scrollTop = consoleArea.scrollHeight;
   }
 
-  // The largest 4:3 rectangle of the stage. The canvas holds the picture
-  // at a whole multiple of 320 x 200 with sharp pixels; the page scales
-  // that smoothly the last bit, so every pixel comes out the same size.
+  // The canvas holds the 320 x 200 picture; the page shows it in the
+  // largest 4:3 rectangle of the stage, with sharp pixels (page.css).
   function layout() {
     var width = stage.clientWidth, height = stage.clientHeight;
-    var shownWidth = Math.max(1, Math.min(width, Math.floor(height * 4 / 3)));
-    var shownHeight = Math.max(1, Math.min(height, Math.floor(width * 3 / 4)));
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
-    var ratio = window.devicePixelRatio || 1;
-    var wide = 320 * Math.max(1, Math.ceil(shownWidth * ratio / 320));
-    var high = 200 * Math.max(1, Math.ceil(shownHeight * ratio / 200));
-    if (canvas.width !== wide || canvas.height !== high) {
-      canvas.width = wide;
-      canvas.height = high;
-    }
-    paint();
-  }
-
-  function paint() {
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    canvas.style.width = Math.max(1, Math.min(width, Math.floor(height * 4 / 3))) + 'px';
+    canvas.style.height = Math.max(1, Math.min(height, Math.floor(width * 3 / 4))) + 'px';
   }
 
   function wake() {
@@ -93,7 +73,7 @@ var WebHost = (function () {
   function savePicture() {
     pictureNumber += 1;
     var name = 'SHOT' + String(pictureNumber).padStart(4, '0') + '.PNG';
-    picture.toBlob(function (blob) {
+    canvas.toBlob(function (blob) {
       var link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
       link.download = name;
@@ -172,7 +152,6 @@ var WebHost = (function () {
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
   layout();
 
-  host.pictureCanvas = picture;
   host.toggleFullscreen = toggleFullscreen;
   host.savePicture = savePicture;
 
@@ -190,15 +169,13 @@ var WebHost = (function () {
   host.closeScreen = function () {
     screenOpen = false;
     if (document.pointerLockElement === canvas) document.exitPointerLock();
-    pictureContext.fillStyle = '#000';
-    pictureContext.fillRect(0, 0, 320, 200);
-    paint();
+    screen.fillStyle = '#000';
+    screen.fillRect(0, 0, 320, 200);
   };
 
   host.showFrame = function (rgba) {
     if (!screenOpen) return;
-    pictureContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
-    paint();
+    screen.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
     host.frames += 1;
     if (host.firstFrameAt === null) host.firstFrameAt = performance.now();
   };

@@ -189,7 +189,7 @@ class Page:
 
     def frame(self):
         """The 320 x 200 picture last shown, as an RGB image."""
-        data = self.eval("(function(){var c=WebHost.pictureCanvas;var d=c.getContext('2d')"
+        data = self.eval("(function(){var c=document.getElementById('screen');var d=c.getContext('2d')"
                          ".getImageData(0,0,320,200).data;var s='';for(var i=0;i<d.length;i+=4)"
                          "s+=String.fromCharCode(d[i],d[i+1],d[i+2]);return btoa(s);})()")
         return Image.frombytes("RGB", (320, 200), base64.b64decode(data))
