@@ -2,8 +2,8 @@
 time): the page weight, the time from the start of the navigation to the
 first picture shown (median of five starts, each in a fresh profile), and
 the CPU of all Chromium's processes (and of the page's renderer alone)
-while the title screen runs and while a game is played with the mouse
-moving.
+while the title screen runs, while a game is played (the mouse moving,
+then still) and while the editor waits for input.
 
     browser_bench.py <site directory> [seconds]
 """
@@ -99,9 +99,17 @@ def main():
                 time.sleep(1 / 60)
 
             total, renderer = cpu_share(browser, seconds, move)
-            frames = page.eval("WebHost.frames")
-            print("in play: Chromium %.1f %% of one core (the page's renderer %.1f %%), %d frames shown so far"
-                  % (100 * total, 100 * renderer, frames))
+            print("in play, the mouse moving: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
+                  % (100 * total, 100 * renderer))
+            total, renderer = cpu_share(browser, seconds)
+            print("in play, the mouse still: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
+                  % (100 * total, 100 * renderer))
+            page.navigate(site.url("leveledit.html"))
+            page.wait_for("WebHost.frames > 0", 30)
+            time.sleep(2)
+            total, renderer = cpu_share(browser, seconds)
+            print("the editor waiting for input: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
+                  % (100 * total, 100 * renderer))
             page.close()
 
 
