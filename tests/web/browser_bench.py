@@ -82,9 +82,11 @@ def main():
             page.mouse("mousePressed", 5, 5)  # sound on
             page.mouse("mouseReleased", 5, 5)
             time.sleep(2)
+            frames, began = page.eval("[WebHost.frames, performance.now()]")
             total, renderer = cpu_share(browser, seconds)
-            print("title screen: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
-                  % (100 * total, 100 * renderer))
+            frames_after, ended = page.eval("[WebHost.frames, performance.now()]")
+            print("title screen: Chromium %.1f %% of one core (the page's renderer %.1f %%), %.2f pictures a second"
+                  % (100 * total, 100 * renderer, (frames_after - frames) * 1000 / (ended - began)))
             page.key("KeyP", "p")
             time.sleep(1.0)
             page.click_canvas()
