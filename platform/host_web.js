@@ -10,7 +10,7 @@ var WebHost = (function () {
   var stage = document.getElementById('stage');
   var canvas = document.getElementById('screen');
   var consoleArea = document.getElementById('console');
-  var screen = canvas.getContext('2d');
+  var picture = canvas.getContext('2d');
 
   var host = {
     firstFrameAt: null,  // performance.now() of the first frame shown
@@ -18,6 +18,7 @@ var WebHost = (function () {
     exitCode: null,      // set when the program has ended
     audio: null,         // the AudioContext while the program has sound
     audioTap: null,      // an AnalyserNode on the sound the page plays
+    audioNode: null,     // the node that pulls the sound from the mixer
     syncs: 0             // completed writes to the browser's storage
   };
   var absoluteMouse = false;
@@ -29,6 +30,11 @@ var WebHost = (function () {
   function write(line) {
     consoleArea.textContent += line + '\n';
     consoleArea.scrollTop = consoleArea.scrollHeight;
+  }
+
+  function warn(line) {
+    console.warn(line);
+    write(line);
   }
 
   // The canvas holds the 320 x 200 picture; the page shows it in the
@@ -47,7 +53,7 @@ var WebHost = (function () {
     try {
       waiting.wakeUp();
     } catch (e) {
-      if (!(e instanceof ExitStatus)) throw e;  // the program ended inside the wait
+      if (!(e instanceof ExitStatus)) throw e;  // the program ended before its next wait
     }
   }
 
@@ -169,13 +175,13 @@ var WebHost = (function () {
   host.closeScreen = function () {
     screenOpen = false;
     if (document.pointerLockElement === canvas) document.exitPointerLock();
-    screen.fillStyle = '#000';
-    screen.fillRect(0, 0, 320, 200);
+    picture.fillStyle = '#000';
+    picture.fillRect(0, 0, 320, 200);
   };
 
   host.showFrame = function (rgba) {
     if (!screenOpen) return;
-    screen.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    picture.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
     host.frames += 1;
     if (host.firstFrameAt === null) host.firstFrameAt = performance.now();
   };
@@ -232,7 +238,7 @@ var WebHost = (function () {
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) console.warn('The browser could not store the files:', error);
+      if (error) warn('The browser could not store the files: settings and scores may not be kept (' + error + ').');
       else host.syncs += 1;
       if (syncAgain) {
         syncAgain = false;
@@ -257,7 +263,7 @@ var WebHost = (function () {
     FS.mount(IDBFS, {}, SavedDirectory);
     addRunDependency('saved files');
     FS.syncfs(true, function (error) {
-      if (error) console.warn('The browser could not give back the stored files:', error);
+      if (error) warn('The browser could not give back the stored files: the game starts afresh (' + error + ').');
       removeRunDependency('saved files');
     });
   });
@@ -277,10 +283,7 @@ var WebHost = (function () {
     console.log(text);
     write(text);
   };
-  Module.printErr = function (text) {
-    console.warn(text);
-    write(text);
-  };
+  Module.printErr = warn;
   var status = document.getElementById('status');
   Module.setStatus = function (text) {
     if (status) status.textContent = text;
