@@ -1,3 +1,12 @@
-#include "game/startup.h"
+#include <string>
+#include <vector>
 
-int main() { return GameMain(); }
+#include "game/gamestate.h"
+#include "game/startup.h"
+#include "platform/demo.h"
+
+int main(int argc, char** argv) {
+  DemoDigestProgramState = GameStateDigest;
+  DemoStart(DemoProgram::Game, std::vector<std::string>(argv + 1, argv + argc));
+  return GameMain();
+}

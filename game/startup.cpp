@@ -2,6 +2,7 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "input/keyboard.h"
@@ -14,8 +15,8 @@
 // and its message stay as the one fatal path that ends before anything ran.
 static bool ProcessorIs80386OrBetter() { return true; }
 
-// Closing the window is our Ctrl-Break: it leaves the way Escape on the
-// title screen does.
+// Closing the window, a termination or a hang-up is our Ctrl-Break: it
+// leaves the way Escape on the title screen does.
 static void WindowClosed() { QuitProgram(); }
 
 int GameMain() {
@@ -23,8 +24,8 @@ int GameMain() {
     DosWriteLine("This program requires at least an 80386 processor.");
     DosExit(0);
   }
-  EffectsLoaded = false;
-  MusicPlaying = false;
+  DosTakeSignalsAsBreak();
+  GameStateReset();
   LoadDataFiles();
   StartLevel = 1;
   MouseInit();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/digest.h"
 #include "platform/vga.h"
 
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
@@ -162,4 +163,23 @@ void GetImage(int16_t x, int16_t y, int16_t width, int16_t height, Image* image)
   uint8_t* target = ImagePixels(image) + c.Start;
   for (int row = 0; row < c.Height; row++, target += width)
     std::memcpy(target, DrawBase + Offset(c.X, c.Y + row), size_t(c.Width));
+}
+
+void GfxStateReset() {
+  for (int i = 1; i <= PageCount; i++) {
+    std::free(PageTable[i]);
+    PageTable[i] = nullptr;
+  }
+  PageCount = 0;
+  SavedMode = 0;
+  DrawBase = PageTable[0] = VgaMemory();
+}
+
+void GfxStateDigest(StateDigest& digest) {
+  digest.Add(SavedMode, PageCount);
+  uint8_t page = 0;
+  for (uint8_t i = 0; i <= PageCount; i++)
+    if (DrawBase == PageTable[i]) page = i;
+  digest.Add(page);
+  for (uint8_t i = 1; i <= PageCount; i++) digest.Bytes(PageTable[i], PageBytes);
 }

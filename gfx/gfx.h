@@ -4,6 +4,8 @@
 #include <cstdint>
 #include "gfx/image.h"
 
+class StateDigest;
+
 void GfxInit(uint8_t pageCount);
 void GfxDone();
 void WaitRetrace();
@@ -21,3 +23,8 @@ uint8_t GetPixel(int16_t x, int16_t y);
 void PutImage(int16_t x, int16_t y, const Image* image);
 void PutImageKeyed(int16_t x, int16_t y, const Image* image);  // colour 0 transparent
 void GetImage(int16_t x, int16_t y, int16_t width, int16_t height, Image* image);
+
+// Power-on state of the drawing module (no pages, drawing on the screen),
+// and its digest. Called by the programs' state lists.
+void GfxStateReset();
+void GfxStateDigest(StateDigest& digest);

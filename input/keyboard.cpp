@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/digest.h"
 #include "platform/keyboard_port.h"
 
 volatile KeyStateFlags KeyState;
@@ -58,4 +59,14 @@ void RestoreKeyboardVector() {
 
 void ClearKeyState() {
   std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState);
+}
+
+void KeyboardStateReset() {
+  ClearKeyState();
+  SavedKeyboardVector = nullptr;
+}
+
+void KeyboardStateDigest(StateDigest& digest) {
+  const KeyStateFlags flags = const_cast<const KeyStateFlags&>(KeyState);
+  digest.Add(flags, SavedKeyboardVector != nullptr);
 }

@@ -19,6 +19,7 @@ enum ScanCode : uint8_t {
 };
 
 extern volatile KeyStateFlags KeyState;
+class StateDigest;
 
 // The interrupt 9 vector found at start-up; restored on every way out.
 extern InterruptHandler SavedKeyboardVector;
@@ -32,3 +33,7 @@ void KeyboardHandler();
 void InstallKeyboardHandler();
 void RestoreKeyboardVector();
 void ClearKeyState();
+
+// No key held and the handler not installed; the flags' digest.
+void KeyboardStateReset();
+void KeyboardStateDigest(StateDigest& digest);

@@ -1,5 +1,6 @@
 #include "input/mouse.h"
 
+#include "platform/digest.h"
 #include "platform/dos.h"
 #include "platform/mousedrv.h"
 
@@ -26,3 +27,10 @@ void MouseXRange(uint16_t min, uint16_t max) { MouseDriverXRange(min, max); }
 void MouseYRange(uint16_t min, uint16_t max) { MouseDriverYRange(min, max); }
 void MouseShow() { MouseDriverShow(); }
 void MouseHide() { MouseDriverHide(); }
+
+void MouseStateReset() {
+  MouseX = MouseY = 0;
+  MouseButtons = MouseButtonFlags{};
+}
+
+void MouseStateDigest(StateDigest& digest) { digest.Add(MouseX, MouseY, MouseButtons.Left, MouseButtons.Right); }

@@ -13,6 +13,8 @@ extern MouseButtonFlags MouseButtons;
 
 // Resets the driver; without one, writes the "No Mouse Support" line and
 // ends the program with exit code 0.
+class StateDigest;
+
 void MouseInit();
 void MouseRead();
 void MouseMoveTo(uint16_t x, uint16_t y);
@@ -20,3 +22,7 @@ void MouseXRange(uint16_t min, uint16_t max);
 void MouseYRange(uint16_t min, uint16_t max);
 void MouseShow();
 void MouseHide();
+
+// The state as of power-on (nothing read yet), and its digest.
+void MouseStateReset();
+void MouseStateDigest(StateDigest& digest);

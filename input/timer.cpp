@@ -1,5 +1,6 @@
 #include "input/timer.h"
 
+#include "platform/digest.h"
 #include "platform/dos.h"
 #include "platform/pit.h"
 #include "soundkit/soundkit.h"
@@ -65,3 +66,11 @@ void StopSoundTimer() {
   TimerRemove();
   TimerSyncClock();
 }
+
+void TimerStateReset() {
+  TimerState = TimerModuleState{};
+  SavedTimerVector = nullptr;
+  TimerHandler = nullptr;
+}
+
+void TimerStateDigest(StateDigest& digest) { digest.Add(TimerState.Installed, TimerState.Divisor); }

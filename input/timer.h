@@ -5,6 +5,8 @@
 
 using TimerHandlerProc = void (*)();
 
+class StateDigest;
+
 void TimerInstall();
 void TimerRemove();
 void TimerSetRate(uint16_t rate);
@@ -19,3 +21,8 @@ struct TimerModuleState {
   uint16_t Busy, Installed, Divisor, Accumulator;
 };
 extern TimerModuleState TimerState;
+
+// The module as loaded (not installed), and a digest of what does not
+// depend on how fast time ran: installed or not, and the rate.
+void TimerStateReset();
+void TimerStateDigest(StateDigest& digest);

@@ -19,14 +19,17 @@ uint8_t SelectedStatus;
 uint8_t SelectedHits;
 
 constexpr uint8_t EscapeKey = 27;
+static bool SaveFailed;  // the message field says so, until the next key
 
-// Escape, and the window's close button: nothing is saved, nothing asked.
+// Escape, the window's close button, a termination or a hang-up: nothing
+// is saved, nothing asked.
 [[noreturn]] static void EditorQuit() {
   GfxDone();
   DosExit(0);
 }
 
 void EditorStartUp(int argc, char** argv) {
+  DosTakeSignalsAsBreak();
   SmallFontNarrowOne = true;
   FirstEditableLevel = 21;
   if (argc > 1 && std::strcmp(argv[1], "/PLUNK") == 0) FirstEditableLevel = 1;
@@ -44,6 +47,7 @@ void EditorStartUp(int argc, char** argv) {
   SelectedKind = 1;
   SelectedStatus = 1;
   SelectedHits = 1;
+  SaveFailed = false;
   EditorLoadLevel(CurrentLevel);
   DrawSmallText(150, 184, "SHOOTING BRAMBOBERRY LEVEL EDITOR");
   EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
@@ -73,9 +77,15 @@ static void EditorMessage(const char* word, void (*operation)(), bool waitRetrac
   EditorDrawGrid();
 }
 
-static void SaveCurrentLevel() { EditorSaveLevel(CurrentLevel); }
+static void SaveCurrentLevel() { SaveFailed = !EditorSaveLevel(CurrentLevel); }
 
 void EditorKey(uint8_t key) {
+  if (SaveFailed) {
+    SaveFailed = false;
+    MouseHide();
+    FillBox(60, 160, 259, 14, 0);
+    MouseShow();
+  }
   switch (key) {
     case EscapeKey: EditorQuit();
     case '1':
@@ -101,6 +111,11 @@ void EditorMainLoopPass() {
   if (BiosKeyWaiting()) {
     EditorKey(EditorReadKey());
     EditorStatusPanel(SelectedKind, SelectedStatus, SelectedHits, CurrentLevel);
+    if (SaveFailed) {
+      MouseHide();
+      DrawSmallText(60, 160, "SAVE FAILED");  // over the panel's edge, as every message
+      MouseShow();
+    }
   }
   EditorMouseStep();
 }

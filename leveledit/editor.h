@@ -15,6 +15,12 @@ extern uint8_t SelectedKind;       // 0..11, written by a left click
 extern uint8_t SelectedStatus;     // 0..3, written by every click
 extern uint8_t SelectedHits;       // 1..19, written by every click
 
+// editor_state.cpp. Everything above, the mouse and the drawing module as
+// the program is loaded, and the digest of it all.
+class StateDigest;
+void EditorStateReset();
+void EditorStateDigest(StateDigest& digest);
+
 // editor.cpp. The whole program: start-up, then main-loop passes until
 // Escape (or the window's close button) ends it with exit code 0.
 int EditorMain(int argc, char** argv);
@@ -48,6 +54,7 @@ void EditorLoadDialog();
 std::string EditorReadNumber(int16_t x, uint8_t y);
 
 // files.cpp. Level n of BRAMBO.DAT into EditGrid (ends the program when the
-// file is missing) and EditGrid into level n, silently.
+// file is missing) and EditGrid into level n (false when the file could not
+// be written; it is then as it was).
 void EditorLoadLevel(uint8_t n);
-void EditorSaveLevel(uint8_t n);
+bool EditorSaveLevel(uint8_t n);

@@ -2,5 +2,5 @@
 
 void EditorLoadLevel(uint8_t n) { ReadLevel(n, EditGrid); }
 
-// A save that fails leaves BRAMBO.DAT as it was; the editor tells nobody.
-void EditorSaveLevel(uint8_t n) { SaveLevel(n, EditGrid); }
+// A save that fails leaves BRAMBO.DAT as it was and the grid as edited.
+bool EditorSaveLevel(uint8_t n) { return SaveLevel(n, EditGrid); }

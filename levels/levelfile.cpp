@@ -19,8 +19,9 @@ void MissingLevelData() {
 
 void ReadLevel(uint8_t level, Grid& grid) {
   if (!DosFileExists(LevelFileName)) MissingLevelData();
-  std::FILE* file = DosOpen(LevelFileName, "rb");
-  // A file that is there but cannot be opened or read is as good as missing.
+  std::FILE* file = DosOpenRead(LevelFileName);
+  // A file that is there but cannot be opened or read (or is no regular
+  // file) is as good as missing.
   if (file == nullptr) MissingLevelData();
   uint8_t record[LevelRecordSize];
   bool found = level > 0;
@@ -41,26 +42,21 @@ static bool ReadRecordOrEmpty(std::FILE* file, uint8_t* record) {
   return std::ferror(file) == 0;
 }
 
-// Nothing touches BRAMBO.DAT until BRM2.DAT is complete and on disk; then
-// one rename replaces it, so a failure at any point leaves it whole.
+// The new file is made whole beside the old one before it takes its place,
+// so a failure at any point leaves BRAMBO.DAT whole.
 bool SaveLevel(uint8_t level, const Grid& grid) {
-  std::FILE* source = DosOpen(LevelFileName, "rb");
+  std::FILE* source = DosOpenRead(LevelFileName);
   if (source == nullptr) return false;
-  std::FILE* temp = DosOpen(LevelTempFileName, "wb");
-  if (temp == nullptr) {
-    std::fclose(source);
-    return false;
-  }
-  bool complete = true;
-  for (int n = 1; n <= LevelCount; ++n) {
-    uint8_t record[LevelRecordSize];
-    if (!ReadRecordOrEmpty(source, record)) complete = false;
-    if (n == level) EncodeLevelCells(grid, record + 1);
-    complete = std::fwrite(record, 1, LevelRecordSize, temp) == size_t(LevelRecordSize) && complete;
-  }
+  const bool saved = DosWriteFile(LevelFileName, LevelTempFileName, [&](std::FILE* temp) {
+    bool complete = true;
+    for (int n = 1; n <= LevelCount; ++n) {
+      uint8_t record[LevelRecordSize];
+      if (!ReadRecordOrEmpty(source, record)) complete = false;
+      if (n == level) EncodeLevelCells(grid, record + 1);
+      complete = std::fwrite(record, 1, LevelRecordSize, temp) == size_t(LevelRecordSize) && complete;
+    }
+    return complete;
+  });
   std::fclose(source);
-  complete = std::fclose(temp) == 0 && complete;
-  if (complete && DosReplaceFile(LevelTempFileName, LevelFileName)) return true;
-  DosDelete(LevelTempFileName);
-  return false;
+  return saved;
 }

@@ -34,10 +34,11 @@ void EncodeLevelCells(const Grid& grid, uint8_t* bytes);
 // cannot be read.
 void ReadLevel(uint8_t level, Grid& grid);
 
-// The editor's save: writes BRM2.DAT with all 80 records (record 'level'
-// replaced by grid; records a short file lacks as empty levels with header
-// byte 0), flushes it and renames it over BRAMBO.DAT in one step. Returns
-// false, leaving BRAMBO.DAT as it was, when anything fails.
+// The editor's save: writes all 80 records (record 'level' replaced by
+// grid; records a short file lacks as empty levels with header byte 0)
+// through BRM2.DAT, which takes the place of BRAMBO.DAT in one step
+// (DosWriteFile). Returns false, leaving BRAMBO.DAT as it was, when
+// anything fails.
 bool SaveLevel(uint8_t level, const Grid& grid);
 
 // The countable berries of a grid: Kind != 0 and Status != 0.

@@ -2,6 +2,8 @@
 // character, one always empty, so 15 keys fit and further keys are dropped.
 #include "platform/bioskeys.h"
 
+#include "platform/demo.h"
+#include "platform/digest.h"
 #include "platform/dos.h"
 #include "platform/keyboard_port.h"
 #include "platform/machine.h"
@@ -50,6 +52,7 @@ void BiosKeysPowerOn() {
 }
 
 void MachineKeyEvent(uint8_t scanCode, uint8_t character) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Key, scanCode, character})) return;
   Port60 = scanCode;
   EventCharacter = character;
   MachineRaise(9);
@@ -88,4 +91,8 @@ uint8_t BiosReadKey() {
 void BiosFlushKeys() {
   Head = Tail;
   PendingScanCode = -1;
+}
+
+void BiosKeysDigestState(StateDigest& digest) {
+  digest.Add(Buffer, Head, Tail, PendingScanCode);
 }

@@ -3,18 +3,32 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
+// Files in the working directory. Every name the programs use is looked up
+// here, so this is the one place that knows where their files live.
 // File names are matched without regard to case, as DOS did: an existing
 // file whose name differs only in case is the file meant. New files are
 // created with the name given.
 std::string DosResolveName(const std::string& name);
-bool DosFileExists(const std::string& name);           // find first
-std::FILE* DosOpen(const std::string& name, const char* mode);  // fopen on the resolved name
-bool DosDelete(const std::string& name);
-bool DosRename(const std::string& from, const std::string& to);
-// Replaces 'to' by 'from' in one step, after flushing 'from' to disk.
-bool DosReplaceFile(const std::string& from, const std::string& to);
+// Find first: whether the name leads to a file (a link is followed).
+bool DosFileExists(const std::string& name);
+// Opens an existing file for reading. Only a regular file is opened, and
+// nothing waits: a FIFO, a device or a folder gives nullptr, as a missing
+// or unreadable file does.
+std::FILE* DosOpenRead(const std::string& name);
+// Creates or replaces 'name' with what 'write' puts into the file it is
+// given (false from 'write': the content is incomplete). The content goes
+// into a fresh file 'tempName' beside the file (created exclusively, never
+// through a link), is flushed to disk and renamed over it, so a crash
+// leaves the old file or the new one, whole. A link is written at the file
+// it names; the file keeps its permissions and owner. An existing file is
+// written only when it is a regular file that may be read and written,
+// else left exactly as it is; a writable file in a folder that may not be
+// written is written in place. False when the file was not written.
+bool DosWriteFile(const std::string& name, const std::string& tempName,
+                  const std::function<bool(std::FILE*)>& write);
 
 // INT 21h functions 35h and 25h. An interrupt handler takes no arguments.
 // Vectors used: 08h (timer, raised at the PIT rate inside the waiting
@@ -30,6 +44,11 @@ void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundre
 
 // Text output to standard output (the text screen).
 void DosWriteLine(const std::string& line);
+
+// Termination (SIGTERM) and hang-up (SIGHUP) are taken as Ctrl-Break from
+// now on: interrupt 23h is raised at the next delivery point, so the
+// program leaves in its own order. The programs call it as they start.
+void DosTakeSignalsAsBreak();
 
 // INT 21h function 4Ch: ends the program. Closes the window and the audio
 // device if they are still open.

@@ -26,7 +26,7 @@ void DeliverQueuedHostEvents() {
       case QueuedEvent::MouseMove: MachineMouseMotion(event.A, event.B); break;
       case QueuedEvent::MouseTo: MachineMouseAt(event.A, event.B); break;
       case QueuedEvent::Button: MachineMouseButton(event.A, event.B != 0); break;
-      case QueuedEvent::Close: MachineRaise(0x23); break;
+      case QueuedEvent::Close: MachineWindowClosed(); break;
     }
   }
 }

@@ -8,7 +8,7 @@ enum class QueuedEvent {
   MouseMove,  // a, b: relative motion in driver units
   MouseTo,    // a, b: position in driver units
   Button,     // a: 0 left, 1 right; b: 1 down, 0 up
-  Close,      // the window's close button: interrupt 23h
+  Close,      // the window's close button
 };
 
 void QueueHostEvent(QueuedEvent kind, int a, int b = 0);

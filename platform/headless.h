@@ -48,5 +48,7 @@ bool HeadlessSaveScreen(const std::string& pngPath);
 // Everything written with DosWriteLine since the reset.
 const std::vector<std::string>& HeadlessTextOutput();
 // Audio mixed since the reset (interleaved stereo, at the opened rate).
+// Long runs that need no sound can have it neither mixed nor kept.
+void HeadlessKeepAudio(bool keep);
 const std::vector<int16_t>& HeadlessAudio();
 int HeadlessAudioRate();

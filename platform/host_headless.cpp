@@ -24,6 +24,7 @@ uint64_t LastActivity;
 std::vector<std::string> Text;
 
 AudioMixer Mixer;
+bool AudioKept = true;
 int AudioRate;
 uint64_t AudioRemainder;  // fraction of a frame, in units of 1/1e9
 std::vector<int16_t> AudioCaptured;
@@ -33,7 +34,7 @@ constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
 bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr) return;
+  if (Mixer == nullptr || !AudioKept) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);
@@ -127,6 +128,7 @@ void HeadlessReset() {
   AudioRate = 0;
   AudioRemainder = 0;
   AudioCaptured.clear();
+  AudioKept = true;
   MachineReset();
 }
 
@@ -168,3 +170,4 @@ bool HeadlessSaveScreen(const std::string& pngPath) {
 const std::vector<std::string>& HeadlessTextOutput() { return Text; }
 const std::vector<int16_t>& HeadlessAudio() { return AudioCaptured; }
 int HeadlessAudioRate() { return AudioRate; }
+void HeadlessKeepAudio(bool keep) { AudioKept = keep; }

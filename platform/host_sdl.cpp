@@ -285,7 +285,7 @@ void HostPumpEvents() {
         }
         break;
       case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-      case SDL_QUIT: MachineRaise(0x23); break;  // the close button, or Ctrl-C in the terminal
+      case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
       default: break;
     }
   }

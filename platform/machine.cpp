@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/demo.h"
+#include "platform/digest.h"
 #include "platform/host.h"
 
-static uint64_t Epoch;          // HostNow time of frame 0 of the schedule
+static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
 static uint64_t NextFrame;      // number of the next frame start
 static uint64_t Retraces;       // frame starts passed
 static uint64_t WaitRetraceCalls;
 static bool Delivering;
+static bool Virtual;            // no host: a clock that only the waits move
+static uint64_t VirtualClock;
 
 // A stall of more than this many frames is not caught up with.
 constexpr uint64_t StallFrames = 4;
@@ -27,7 +31,7 @@ void MachineReset() {
   BiosKeysPowerOn();
   VgaPowerOn();
   MouseDriverPowerOn(true);
-  Epoch = HostNow();
+  Epoch = MachineNow();
   NextFrame = 1;
   Retraces = 0;
   WaitRetraceCalls = 0;
@@ -41,19 +45,63 @@ static const bool PoweredOn = (MachineReset(), true);
 uint64_t MachineRetraces() { return Retraces; }
 uint64_t MachineWaitRetraceCalls() { return WaitRetraceCalls; }
 
+void MachineRunVirtual() {
+  Virtual = true;
+  VirtualClock = HostNow();
+}
+
+bool MachineIsVirtual() { return Virtual; }
+
+uint64_t MachineNow() { return Virtual ? VirtualClock : HostNow(); }
+
+static bool WaitUntil(uint64_t deadline) {
+  if (!Virtual) return HostWaitUntil(deadline);
+  VirtualClock = std::max(VirtualClock, deadline);
+  return false;
+}
+
+static void SleepThrough(uint64_t deadline) {
+  if (Virtual) {
+    VirtualClock = std::max(VirtualClock, deadline);
+  } else {
+    HostSleepUntil(deadline);
+  }
+}
+
 static void RaiseDueTicks() {
-  while (PitNextTick() <= HostNow()) {
+  while (PitNextTick() <= MachineNow()) {
     PitTickRaised();
     MachineRaise(8);
   }
 }
 
+// Host events and due timer ticks, between two delivery points.
+static void DeliverBackground() {
+  if (Delivering) return;
+  Delivering = true;
+  if (!Virtual) HostPumpEvents();
+  DosRaiseAskedBreak();
+  RaiseDueTicks();
+  Delivering = false;
+}
+
 void MachineDeliver() {
   if (Delivering) return;
   Delivering = true;
-  HostPumpEvents();
+  if (!Virtual) HostPumpEvents();
+  DosRaiseAskedBreak();
+  DemoDeliveryPoint();
   RaiseDueTicks();
   Delivering = false;
+}
+
+void MachineWindowClosed() {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Close, 0, 0})) return;
+  MachineRaise(0x23);
+}
+
+static void Present() {
+  if (!Virtual) HostPresent();
 }
 
 // Inside an interrupt handler no tick can be taken.
@@ -64,23 +112,20 @@ static uint64_t NextTakeableTick() { return Delivering ? UINT64_MAX : PitNextTic
 // Inside an interrupt handler time passes but nothing else is taken.
 static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
   if (Delivering) {
-    HostSleepUntil(deadline);
+    SleepThrough(deadline);
     return;
   }
   for (;;) {
-    MachineDeliver();
-    if (HostNow() >= deadline) return;
-    if (HostWaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) {
-      MachineDeliver();
-      return;
-    }
+    DeliverBackground();
+    if (MachineNow() >= deadline) return;
+    if (WaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) return;
   }
 }
 
 // After a stall the schedule starts afresh at once.
 static void ResynchroniseAfterStall() {
-  if (HostNow() > FrameStart(NextFrame + StallFrames)) {
-    Epoch = HostNow();
+  if (MachineNow() > FrameStart(NextFrame + StallFrames)) {
+    Epoch = MachineNow();
     NextFrame = 0;
   }
 }
@@ -91,21 +136,35 @@ static void PassFrameStart() {
 }
 
 void MachineWaitRetrace() {
+  DemoRetraceStarting();
   ++WaitRetraceCalls;
-  HostPresent();
+  Present();
   ResynchroniseAfterStall();
   SleepUntil(FrameStart(NextFrame), false);
   PassFrameStart();
   MachineDeliver();
 }
 
+// With a demo running, a key wait sleeps whole frames, so that a host
+// event reaches the program at a delivery point any host has too.
 void MachineIdle() {
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
-  SleepUntil(std::min(frame, NextTakeableTick()), true);
-  if (HostNow() >= frame) {
+  if (DemoActive()) {
+    SleepUntil(frame, false);
+  } else {
+    SleepUntil(std::min(frame, NextTakeableTick()), true);
+  }
+  if (MachineNow() >= frame) {
     PassFrameStart();
-    HostPresent();
+    Present();
   }
   MachineDeliver();
+}
+
+void MachineDigestState(StateDigest& digest) {
+  digest.Add(WaitRetraceCalls);
+  VgaDigestState(digest);
+  BiosKeysDigestState(digest);
+  MouseDriverDigestState(digest);
 }

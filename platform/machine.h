@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class StateDigest;
+
 // One display frame of mode 13h, 70.086 Hz, in nanoseconds is
 // 1e12 / 70086; frame k starts at the epoch plus k frames.
 constexpr uint64_t RetraceRateMilliHz = 70086;
@@ -23,11 +25,24 @@ uint64_t MachineWaitRetraceCalls();
 // Power-on state of every service (the host resets its own).
 void MachineReset();
 
+// The clock the machine runs on: the host's, or a virtual one that only the
+// waits move (a demo timed as fast as it can run; nothing is shown).
+uint64_t MachineNow();
+void MachineRunVirtual();
+bool MachineIsVirtual();
+
+// The services' state that programs can see, for demo checkpoints.
+void MachineDigestState(StateDigest& digest);
+void VgaDigestState(StateDigest& digest);
+void BiosKeysDigestState(StateDigest& digest);
+void MouseDriverDigestState(StateDigest& digest);
+
 // Events from the host.
 void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
 void MachineMouseMotion(int dx, int dy);                    // driver units
 void MachineMouseAt(int x, int y);                          // driver units
 void MachineMouseButton(int button, bool down);             // 0 left, 1 right
+void MachineWindowClosed();                                 // the close button: interrupt 23h
 void MachineRaise(uint8_t vector);                          // calls the vector, if set
 
 // The frame as shown: VgaMemory with the driver's pointer drawn over it.
@@ -40,6 +55,7 @@ inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >>
 void VgaPowerOn();
 void BiosKeysPowerOn();
 void DosPowerOn();
+void DosRaiseAskedBreak();  // interrupt 23h, when a signal asked for it
 void PitPowerOn();
 uint64_t PitNextTick();  // HostNow time of the next interrupt 8
 void PitTickRaised();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/demo.h"
+#include "platform/digest.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -10,7 +12,37 @@ static bool Absolute = false;
 static int X = 320, Y = 100;
 static int MinX = 0, MaxX = 639, MinY = 0, MaxY = 199;
 static int HideCounter = -1;
-static uint16_t Buttons = 0;
+
+// A press and release that both fall between two reads would never be
+// seen, so the driver remembers a press until the next read, for the frame
+// it came in and the one after (a click on a screen that ignores the mouse
+// does not act later). When that read finds the button already released,
+// it reports it down, and so does every read for the rest of the frame: a
+// program that reads twice a frame sees the click both times. A button
+// still held is reported as it is.
+struct ButtonState {
+  bool Down = false;
+  bool PressUnread = false;
+  uint64_t PressFrame = 0;
+  bool Clicked = false;
+  uint64_t ClickFrame = 0;
+};
+static ButtonState Buttons[2];
+
+static uint16_t ReadButtons() {
+  const uint64_t frame = MachineRetraces();
+  uint16_t bits = 0;
+  for (int b = 0; b < 2; ++b) {
+    ButtonState& button = Buttons[b];
+    if (button.PressUnread && !button.Down && frame <= button.PressFrame + 1) {
+      button.Clicked = true;
+      button.ClickFrame = frame;
+    }
+    button.PressUnread = false;
+    if (button.Down || (button.Clicked && button.ClickFrame == frame)) bits |= uint16_t(1u << b);
+  }
+  return bits;
+}
 
 static void ClampPosition() {
   X = std::clamp(X, MinX, MaxX);
@@ -23,7 +55,7 @@ void MouseDriverPowerOn(bool present) {
   MinX = 0, MaxX = 639, MinY = 0, MaxY = 199;
   X = 320, Y = 100;
   HideCounter = -1;
-  Buttons = 0;
+  for (ButtonState& button : Buttons) button = ButtonState{};
 }
 
 bool MouseDriverReset() {
@@ -31,6 +63,7 @@ bool MouseDriverReset() {
   MinX = 0, MaxX = 639, MinY = 0, MaxY = 199;
   X = 320, Y = 100;
   HideCounter = -1;
+  for (ButtonState& button : Buttons) button = ButtonState{button.Down};  // presses are forgotten
   return true;
 }
 
@@ -44,7 +77,7 @@ void MouseDriverRead(int16_t& x, int16_t& y, uint16_t& buttons) {
   MachineDeliver();
   x = int16_t(X);
   y = int16_t(Y);
-  buttons = Buttons;
+  buttons = ReadButtons();
 }
 
 void MouseDriverMoveTo(uint16_t x, uint16_t y) {
@@ -70,20 +103,27 @@ void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
 void MachineMouseMotion(int dx, int dy) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseMotion, dx, dy})) return;
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
 void MachineMouseAt(int x, int y) {
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::MouseAt, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
 }
 
 void MachineMouseButton(int button, bool down) {
-  const uint16_t bit = uint16_t(1u << button);
-  Buttons = down ? uint16_t(Buttons | bit) : uint16_t(Buttons & ~bit);
+  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Button, button, down ? 1 : 0})) return;
+  ButtonState& state = Buttons[button];
+  if (down && !state.Down) {
+    state.PressUnread = true;
+    state.PressFrame = MachineRetraces();
+  }
+  state.Down = down;
 }
 
 // The arrow the driver draws in mode 13h: '#' white, '.' black outline.
@@ -104,4 +144,9 @@ void MouseDriverDrawPointer(uint8_t frame[64000]) {
       frame[py * ScreenWidth + px] = c == '#' ? 15 : 0;
     }
   }
+}
+
+void MouseDriverDigestState(StateDigest& digest) {
+  digest.Add(Present, Absolute, X, Y, MinX, MaxX, MinY, MaxY, HideCounter);
+  for (const ButtonState& b : Buttons) digest.Add(b.Down, b.PressUnread, b.PressFrame, b.Clicked, b.ClickFrame);
 }

@@ -12,7 +12,8 @@ bool MouseDriverReset();
 void MouseDriverShow();
 void MouseDriverHide();
 // Function 3: position and buttons (bit 0 left, bit 1 right). Delivers
-// pending host events first.
+// pending host events first. A button pressed since the last read counts
+// as down for the rest of the frame, even when it is already released.
 void MouseDriverRead(int16_t& x, int16_t& y, uint16_t& buttons);
 // Function 4: place the pointer, clamped to the current limits.
 void MouseDriverMoveTo(uint16_t x, uint16_t y);

@@ -7,21 +7,21 @@
 #include "platform/machine.h"
 
 static uint32_t Reload = 65536;
-static uint64_t CountStart;  // HostNow time of the last programming
+static uint64_t CountStart;  // MachineNow time of the last programming
 static uint64_t TicksRaised;
 
 static void BiosClockTick() { PicEndOfInterrupt(); }
 
 void PitPowerOn() {
   Reload = 65536;
-  CountStart = HostNow();
+  CountStart = MachineNow();
   TicksRaised = 0;
   DosSetVector(8, BiosClockTick);
 }
 
 void PitProgramChannel0(uint16_t reload) {
   Reload = reload == 0 ? 65536 : reload;
-  CountStart = HostNow();
+  CountStart = MachineNow();
   TicksRaised = 0;
 }
 

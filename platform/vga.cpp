@@ -4,6 +4,7 @@
 
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/digest.h"
 #include "platform/machine.h"
 
 static uint8_t Screen[ScreenWidth * ScreenHeight];
@@ -14,7 +15,7 @@ uint8_t* VgaMemory() { return Screen; }
 const uint8_t* VgaDacTable() { return Dac; }
 
 void VgaPowerOn() {
-  if (VideoMode == Mode13h) HostCloseScreen();
+  if (VideoMode == Mode13h && !MachineIsVirtual()) HostCloseScreen();
   VideoMode = TextMode;
   std::memset(Screen, 0, sizeof Screen);
   std::memset(Dac, 0, sizeof Dac);
@@ -25,11 +26,11 @@ uint8_t BiosGetVideoMode() { return VideoMode; }
 void BiosSetVideoMode(uint8_t mode) {
   if (mode == Mode13h) {
     std::memset(Screen, 0, sizeof Screen);
-    if (VideoMode != Mode13h && !HostOpenScreen()) {
+    if (VideoMode != Mode13h && !MachineIsVirtual() && !HostOpenScreen()) {
       DosWriteLine("Shooting Bramboberry cannot open its window: no display is available.");
       DosExit(0);
     }
-  } else if (VideoMode == Mode13h) {
+  } else if (VideoMode == Mode13h && !MachineIsVirtual()) {
     HostCloseScreen();
   }
   VideoMode = mode;
@@ -52,4 +53,8 @@ void VgaWaitRetrace() { MachineWaitRetrace(); }
 void MachineShownFrame(uint8_t frame[64000]) {
   std::memcpy(frame, Screen, sizeof Screen);
   MouseDriverDrawPointer(frame);
+}
+
+void VgaDigestState(StateDigest& digest) {
+  digest.Add(Screen, Dac, VideoMode);
 }

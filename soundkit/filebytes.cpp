@@ -1,18 +1,20 @@
 #include "soundkit/filebytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "platform/dos.h"
 #include "soundkit/records.h"
 
-uint8_t ReadFileFrom(const std::string& name, uint32_t offset, std::vector<uint8_t>& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(DosOpen(name, "rb"), std::fclose);
+uint8_t ReadFileFrom(const std::string& name, uint32_t offset, size_t limit, std::vector<uint8_t>& bytes) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(DosOpenRead(name), std::fclose);
   if (!file) return ErrorNotFound;
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return ErrorDamaged;
-  long size = std::ftell(file.get());
+  const long size = std::ftell(file.get());
   if (size < 0 || std::fseek(file.get(), long(offset), SEEK_SET) != 0) return ErrorDamaged;
-  bytes.assign(size > long(offset) ? size_t(size - long(offset)) : 0, 0);
+  // Measured first: what the format cannot use is never read.
+  bytes.assign(size > long(offset) ? std::min(size_t(size - long(offset)), limit) : 0, 0);
   if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return ErrorDamaged;
   return 0;
 }

@@ -1,5 +1,4 @@
-// Reading a kit file whole, from a file offset on, with the kit's error
-// codes.
+// Reading a kit file, from a file offset on, with the kit's error codes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,8 +10,9 @@ constexpr uint8_t ErrorNotFound = 3;
 constexpr uint8_t ErrorFormat = 4;
 constexpr uint8_t ErrorDamaged = 5;
 
-// The bytes from 'offset' to the end of the file; 0 or the error code.
-uint8_t ReadFileFrom(const std::string& name, uint32_t offset, std::vector<uint8_t>& bytes);
+// The bytes from 'offset' to the end of the file, but no more than
+// 'limit' of them; 0 or the error code. Only a regular file is read.
+uint8_t ReadFileFrom(const std::string& name, uint32_t offset, size_t limit, std::vector<uint8_t>& bytes);
 
 // Signed sample data from the stored form: differences summed, unsigned
 // bytes moved to signed.

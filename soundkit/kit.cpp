@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "platform/digest.h"
 #include "platform/dos.h"
 #include "soundkit/kit.h"
 #include "soundkit/mixer.h"
@@ -119,3 +120,10 @@ void KitForgetModule(const Module* module) {
   for (const auto& instrument : module->Instruments)
     if (instrument) MixerForget(instrument.get());
 }
+
+void SoundKitStateReset() {
+  if (Started) SoundKitDone();
+  SoundKitError = 0;
+}
+
+void SoundKitStateDigest(StateDigest& digest) { digest.Add(Started, VoicesAvailable, SoundKitError); }

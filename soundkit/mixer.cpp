@@ -142,7 +142,8 @@ static void MixVoice(Voice& v, float* out, int frames, bool fading) {
 // Linear up to 3/4 of full scale, then a smooth knee into saturation.
 static int16_t SoftClip(float x) {
   float magnitude = std::fabs(x);
-  if (magnitude > 0.75f) magnitude = 0.75f + 0.25f * std::tanh((magnitude - 0.75f) / 0.25f);
+  constexpr float knee = 1 - MixerSoftLimit;
+  if (magnitude > MixerSoftLimit) magnitude = MixerSoftLimit + knee * std::tanh((magnitude - MixerSoftLimit) / knee);
   return int16_t(std::lround(std::copysign(magnitude, x) * 32767.0f));
 }
 

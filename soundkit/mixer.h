@@ -7,6 +7,8 @@
 #include "soundkit/soundkit.h"
 
 constexpr int MixerVoices = 4;
+// Output beyond this share of full scale is bent smoothly into saturation.
+constexpr float MixerSoftLimit = 0.75f;
 
 // All voices idle, music volume 255, 4 voices at amplification 64.
 void MixerReset(int outputRate);

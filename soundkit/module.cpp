@@ -20,6 +20,12 @@ struct Reader {
 
 }  // namespace
 
+// A module holds at most 100 instruments and 128 patterns (of at most 64
+// KiB each); with samples of up to 64 KiB, as the kit's card took them, it
+// stays under 15 MiB. Nothing past 16 MiB is read: a module that would
+// need it counts as damaged.
+constexpr size_t ModuleReadLimit = 16u << 20;
+
 static Sample ParseSampleRecord(const uint8_t* r) {
   Sample s;
   s.Flags = r[13];
@@ -80,7 +86,7 @@ static bool ReadPattern(const uint8_t* chunk, uint32_t length, Module& module, i
 
 static std::unique_ptr<Module> ReadModule(const std::string& name, uint32_t offset, uint8_t& error) {
   std::vector<uint8_t> bytes;
-  if ((error = ReadFileFrom(name, offset, bytes)) != 0) return nullptr;
+  if ((error = ReadFileFrom(name, offset, ModuleReadLimit, bytes)) != 0) return nullptr;
   Reader in{bytes.data(), bytes.size()};
   error = ErrorDamaged;
   if (!in.Has(12)) return nullptr;

@@ -16,6 +16,8 @@ struct Module;  // a module record: song header, instruments, patterns
 // amplification at 45).
 const uint8_t* SoundKitSongHeader(const Module* module);
 
+class StateDigest;
+
 bool SoundKitReadConfig(CardSettings& settings);
 bool SoundKitInit(const CardSettings& settings);
 void SoundKitDone();
@@ -43,3 +45,9 @@ struct SoundKitVoiceInfo {
   uint32_t Position; // in sample bytes
 };
 SoundKitVoiceInfo SoundKitVoiceState(uint8_t voice);
+
+// The kit stopped with no error recorded; the digest of what the program
+// can see of it (started, voices, the last error; not the mixer, which
+// runs on the audio device's clock).
+void SoundKitStateReset();
+void SoundKitStateDigest(StateDigest& digest);

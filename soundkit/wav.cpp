@@ -18,7 +18,7 @@ static bool IsCanonicalWav(const uint8_t* h) {
 
 static std::unique_ptr<Sample> ReadWav(const std::string& name, uint32_t offset, uint8_t& error) {
   std::vector<uint8_t> bytes;
-  if ((error = ReadFileFrom(name, offset, bytes)) != 0) return nullptr;
+  if ((error = ReadFileFrom(name, offset, WavHeaderSize + MaxSampleLength, bytes)) != 0) return nullptr;
   error = ErrorDamaged;
   if (bytes.size() < WavHeaderSize) return nullptr;
   const uint8_t* h = bytes.data();

@@ -32,14 +32,15 @@ def banh(rate):
 
 
 def ooh(rate):
-    # A voice's "ooh": glottal pulses through three formants, the pitch
-    # falling a little as the breath runs out.
+    # A voice's "ooh": glottal pulses through three formants, the pitch and
+    # the breath falling away after the onset (held at one level, every
+    # cycle reached the same height and it sounded squashed).
     pitch = lambda t: 230 - 60 * t
     source = lowpass(tone(rate, 0.42, pitch, "saw", vibrato=(5.5, 0.015)), rate, 2500)
     formants = mix((resonator(source, rate, 300, 70), 1.0, 0),
                    (resonator(source, rate, 870, 100), 0.8, 0),
                    (resonator(source, rate, 2240, 150), 0.3, 0))
-    return envelope(formants, rate, attack=0.05, release=0.12)
+    return envelope(formants, rate, attack=0.05, decay=0.3, release=0.12)
 
 
 def squish(rate):

@@ -36,32 +36,30 @@ void WriteScrambledString(std::FILE* file, const std::string& s) {
   }
 }
 
-// Reads up to the terminator, keeping at most 25 characters; a record cut
-// off by the end of the file reads as an entry of score 0.
+// Reads up to the terminator, keeping at most 25 characters. A record cut
+// off by the end of the file, or longer than any string can be (255
+// characters), reads as an entry of score 0: no record takes more than
+// 257 bytes of the file, whatever the file holds.
 void ReadScrambledString(std::FILE* file, std::string& out) {
   out.clear();
   int k = std::fgetc(file);
-  if (k == EOF) {
-    out = UnreadableEntry;
-    return;
-  }
-  for (;;) {
+  for (int read = 0; k != EOF && read <= 255; ++read) {
     const int b = std::fgetc(file);
-    if (b == EOF) {
-      out = UnreadableEntry;
-      return;
-    }
+    if (b == EOF) break;
     const char c = char(b ^ k);
     if (c == Terminator) return;
     if (out.size() < EntryLength) out += c;
     k = NextKey(uint8_t(k));
   }
+  out = UnreadableEntry;
 }
 
 static void WriteTable(const std::string* entries) {
-  WriteDataFile(HighScoreFileName, "BRM2.HI", [&](std::FILE* file) {
+  const bool written = DosWriteFile(HighScoreFileName, "BRM2.HI", [&](std::FILE* file) {
     for (int i = 1; i <= 10; ++i) WriteScrambledString(file, entries[i]);
+    return true;
   });
+  if (!written) TellOnce("Cannot write BRAMBO.HI: the hall of fame is not saved.");
 }
 
 void WriteHighScores() { WriteTable(HighScores); }
@@ -73,8 +71,17 @@ void WriteDefaultHighScores() {
 }
 
 void ReadHighScores() {
-  std::FILE* file = DosOpen(HighScoreFileName, "rb");
-  if (file == nullptr) return;
+  std::FILE* file = DosOpenRead(HighScoreFileName);
+  if (file == nullptr) {
+    // Missing, or there and unreadable (and then left as it is).
+    if (DosFileExists(HighScoreFileName)) TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
+    for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
+    return;
+  }
   for (int i = 1; i <= 10; ++i) ReadScrambledString(file, HighScores[i]);
   std::fclose(file);
+}
+
+void ResetHighScores() {
+  for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
 }

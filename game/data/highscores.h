@@ -11,3 +11,6 @@ void WriteHighScores();
 void WriteDefaultHighScores();
 void ReadScrambledString(std::FILE* file, std::string& out);
 void WriteScrambledString(std::FILE* file, const std::string& s);
+
+// The built-in ten, as before any file was read.
+void ResetHighScores();

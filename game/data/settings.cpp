@@ -1,5 +1,6 @@
 #include "game/data/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/data/datafile.h"
@@ -10,27 +11,41 @@ bool SoundOn = true;
 uint8_t StartLevel = 1;
 uint8_t PlayerCount = 1;
 uint8_t GameSpeed = 1;
-std::string PlayerNames[9];
+// The default file's names until a file says otherwise: without a readable
+// BRAMBO.INI every player still has a name, and is asked for one.
+std::string PlayerNames[9] = {"",         "PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4",
+                              "PLAYER 5", "PLAYER 6", "PLAYER 7", "PLAYER 8"};
 
 static const char* const SettingsFileName = "BRAMBO.INI";
+static const char* const DefaultSettingsLines[12] = {
+    "SOUND=YES",      "PLAYERS=1",      "LEVEL=1",        "SPEED=1",        "NAME1=PLAYER 1", "NAME2=PLAYER 2",
+    "NAME3=PLAYER 3", "NAME4=PLAYER 4", "NAME5=PLAYER 5", "NAME6=PLAYER 6", "NAME7=PLAYER 7", "NAME8=PLAYER 8"};
+// The file is a dozen short lines: what lies beyond this is never read.
+constexpr size_t SettingsReadLimit = 65536;
 
 void LoadDataFiles() {
+  ForgetToldLines();
   if (!DosFileExists(SettingsFileName)) WriteDefaultSettings();
   if (!DosFileExists("BRAMBO.HI")) WriteDefaultHighScores();
   ReadSettings();
   ReadHighScores();
 }
 
+// Written by length: a name from the file may hold a NUL.
 static void WriteSettingsLines(const std::string* lines, int count) {
-  WriteDataFile(SettingsFileName, "BRM2.INI", [&](std::FILE* file) {
-    for (int i = 0; i < count; ++i) std::fprintf(file, "%s\r\n", lines[i].c_str());
+  const bool written = DosWriteFile(SettingsFileName, "BRM2.INI", [&](std::FILE* file) {
+    for (int i = 0; i < count; ++i) {
+      std::fwrite(lines[i].data(), 1, lines[i].size(), file);
+      std::fputs("\r\n", file);
+    }
+    return true;
   });
+  if (!written) TellOnce("Cannot write BRAMBO.INI: the settings are not saved.");
 }
 
 void WriteDefaultSettings() {
-  const std::string lines[12] = {"SOUND=YES",      "PLAYERS=1",      "LEVEL=1",        "SPEED=1",
-                                 "NAME1=PLAYER 1", "NAME2=PLAYER 2", "NAME3=PLAYER 3", "NAME4=PLAYER 4",
-                                 "NAME5=PLAYER 5", "NAME6=PLAYER 6", "NAME7=PLAYER 7", "NAME8=PLAYER 8"};
+  std::string lines[12];
+  std::copy(DefaultSettingsLines, DefaultSettingsLines + 12, lines);
   WriteSettingsLines(lines, 12);
 }
 
@@ -41,20 +56,14 @@ void WriteSettings() {
   WriteSettingsLines(lines, 12);
 }
 
-// One text line of at most 25 characters; the rest of the line is skipped.
-// CR LF, a lone CR or a lone LF end it. Returns false at the end of the file.
-static bool ReadSettingsLine(std::FILE* file, std::string& line) {
-  line.clear();
-  int c = std::fgetc(file);
-  if (c == EOF) return false;
-  while (c != EOF && c != '\r' && c != '\n') {
-    if (line.size() < 25) line += char(c);
-    c = std::fgetc(file);
-  }
-  if (c == '\r') {
-    c = std::fgetc(file);
-    if (c != '\n' && c != EOF) std::ungetc(c, file);
-  }
+// One text line of at most 25 characters from 'pos' on; the rest of the
+// line is skipped. CR LF, a lone CR or a lone LF end it. Returns false at
+// the end of the text.
+static bool NextSettingsLine(const std::string& text, size_t& pos, std::string& line) {
+  if (pos >= text.size()) return false;
+  const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+  line = text.substr(pos, std::min<size_t>(end - pos, 25));
+  pos = end == text.size() ? end : end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   return true;
 }
 
@@ -110,12 +119,21 @@ static void ReadSettingsEntry(std::string line) {
 }
 
 void ReadSettings() {
-  std::FILE* file = DosOpen(SettingsFileName, "rb");
-  if (file == nullptr) return;
+  std::FILE* file = DosOpenRead(SettingsFileName);
+  if (file == nullptr) {
+    // Missing, or there and unreadable (and then left as it is): the game
+    // goes on with the defaults.
+    if (DosFileExists(SettingsFileName)) TellOnce("Cannot read BRAMBO.INI: the game goes on with the default settings.");
+    for (const char* line : DefaultSettingsLines) ReadSettingsEntry(line);
+    return;
+  }
+  std::string text(SettingsReadLimit, '\0');
+  text.resize(std::fread(&text[0], 1, text.size(), file));
+  std::fclose(file);
+  size_t pos = 0;
   std::string line;
-  if (!ReadSettingsLine(file, line)) line.clear();  // an empty file yields one empty line
+  NextSettingsLine(text, pos, line);  // an empty file yields one empty line
   do {
     ReadSettingsEntry(line);
-  } while (ReadSettingsLine(file, line));
-  std::fclose(file);
+  } while (NextSettingsLine(text, pos, line));
 }

@@ -13,3 +13,8 @@ void ShowHallOfFame(bool waitForKey);
 void EnterHallOfFame(uint8_t playerCount);
 std::string EnterText(int16_t x, uint8_t y);
 int32_t ScoreOf(const std::string& entry);
+
+// The title animation as loaded and its digest (the scroller's included).
+class StateDigest;
+void TitleStateReset();
+void TitleStateDigest(StateDigest& digest);

@@ -7,7 +7,7 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 
 static const uint8_t ScoreboardColours[9] = {0, 36, 68, 100, 117, 145, 164, 180, 198};
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 #include "gfx/palette.h"
 #include "input/timer.h"
 #include "platform/bioskeys.h"
+#include "platform/dos.h"
 
 // Leading spaces, then a decimal number with an optional sign; 0 otherwise.
 int32_t ScoreOf(const std::string& entry) {
@@ -80,18 +82,37 @@ static void InsertNewScores(uint8_t playerCount, uint8_t slots[11]) {
   }
 }
 
+static bool QuitAsked;
+
+static void QuitOnceSaved() { QuitAsked = true; }
+
 static void AskName(uint8_t p) {
   DrawText(21, 30, "ENTER YOUR", 68);
   DrawText(100, 60, "NAME", 68);
   DrawText(62, 90, "PLAYER " + std::to_string(p), 94);
   FadeIn(false);
-  std::string name = EnterText(130, 120);
-  for (char& c : name) c = char(std::tolower(uint8_t(c)));
-  PlayerNames[p] = name.substr(0, 8);
+  if (!QuitAsked) {
+    std::string name = EnterText(130, 120);
+    for (char& c : name) c = char(std::tolower(uint8_t(c)));
+    PlayerNames[p] = name.substr(0, 8);
+  }
   FadeOut(false);
 }
 
+// The name part ends at the first "@": one in a name (from the settings
+// file) would cut the score in two.
+static std::string TableName(std::string name) {
+  name.erase(std::remove(name.begin(), name.end(), '@'), name.end());
+  return name;
+}
+
+// Ctrl-Break (the close button, a termination) while the names are asked
+// keeps the scores: the name typed so far, or the player's name, goes in,
+// the table is saved, and then the break is passed on.
 void EnterHallOfFame(uint8_t playerCount) {
+  const InterruptHandler quit = DosGetVector(0x23);
+  DosSetVector(0x23, QuitOnceSaved);
+  QuitAsked = false;
   uint8_t slots[11] = {};
   InsertNewScores(playerCount, slots);
   for (int j = 1; j <= 10; ++j) {
@@ -99,10 +120,12 @@ void EnterHallOfFame(uint8_t playerCount) {
     if (p == 0) continue;
     FillBox(0, 0, 320, 200, 0);
     PaletteBlack();
-    if (Unnamed(PlayerNames[p])) AskName(p);
-    HighScores[j] = PlayerNames[p] + "@" + HighScores[j];
+    if (Unnamed(PlayerNames[p]) && !QuitAsked) AskName(p);
+    HighScores[j] = TableName(PlayerNames[p]) + "@" + HighScores[j];
   }
   WriteHighScores();
+  DosSetVector(0x23, quit);
+  if (QuitAsked && quit != nullptr) quit();
   FillBox(0, 0, 320, 200, 0);
   DrawText(65, 0, "HALL OF", 68);
   DrawText(108, 28, "FAME", 94);

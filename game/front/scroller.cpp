@@ -4,12 +4,13 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
+#include "platform/digest.h"
 #include "soundkit/soundkit.h"
 
 const char* const ScrollerText[11] = {
     "",
-    " QVX PRESENTS THE FIFTH SHOOTING QUIBBERY, RE-CREATED ...   ",
-    "SHOOTING BRAMBOBERRY ... GREETINGS TO EVERY BERRY OUT THERE!",
+    " P - PLAY, O - OPTIONS, G - HELP ... QVX PRESENTS THE FIFTH ",
+    "SHOOTING QUIBBERY: SHOOTING BRAMBOBERRY ... HI, BERRY FANS! ",
     "P - PLAY ... H - HISCORES ... G - GAMEPLAN ... O - OPTIONS  ",
     "... PROGRAMMING BY THE BRAMBOBERRY RE-CREATION TEAM ...     ",
     "ARTWORK AND PICTURES BY THE BRAMBOBERRY RE-CREATION TEAM ...",
@@ -65,3 +66,5 @@ void DrawScrollerBand() {
 }
 
 void AdvanceScrollerHead() { Head = (Head + 1) % ScrollerColumns; }
+
+void ScrollerStateDigest(StateDigest& digest) { digest.Add(Position, Column, Ring, Head); }

@@ -18,6 +18,8 @@ char ScrollerCharacter(int p);
 
 // Position 1, column 0, a black ring with its head at 0.
 void ResetScroller();
+class StateDigest;
+void ScrollerStateDigest(StateDigest& digest);
 // Step 8 of a title pass: the next glyph column into the ring's head.
 void NextScrollerColumn();
 // Step 10: all 872 pixels of the band, polling the sound kit after each row.

@@ -13,6 +13,7 @@
 #include "input/mouse.h"
 #include "levels/random.h"
 #include "platform/bioskeys.h"
+#include "platform/digest.h"
 #include "soundkit/soundkit.h"
 
 static const uint8_t KeyEscape = 27;
@@ -159,4 +160,19 @@ void TitleScreen() {
 
   CloseTitle();
   if (key == KeyEscape) QuitProgram();
+}
+
+void TitleStateReset() {
+  for (BerrySprite& sprite : Sprites) sprite = BerrySprite{};
+  Frame = FrameDirection = 0;
+  FrameToggle = FirstPass = false;
+  Phase = RateX = RateY = 0;
+  RateCounterX = RateCounterY = 0;
+  ResetScroller();
+}
+
+void TitleStateDigest(StateDigest& digest) {
+  for (const BerrySprite& s : Sprites) digest.Add(s.X, s.Y, s.PrevX, s.PrevY);
+  digest.Add(Frame, FrameDirection, FrameToggle, Phase, RateCounterX, RateCounterY, RateX, RateY, FirstPass);
+  ScrollerStateDigest(digest);
 }

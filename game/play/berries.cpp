@@ -6,7 +6,7 @@
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 
 uint16_t BerriesLeft;
 

@@ -1,5 +1,7 @@
 #include "game/play/falling.h"
 
+#include <cstring>
+
 #include "game/play/banana.h"
 #include "game/play/berries.h"
 #include "game/play/gadgets.h"
@@ -7,6 +9,12 @@
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
+
+FallingObject FallingObjects[FallingCapacity + 1];
+uint8_t FallingCount = 0;
+uint8_t FramePhase = 1;
+
+void ClearFallingObjects() { std::memset(FallingObjects, 0, sizeof FallingObjects); }
 
 constexpr int16_t CatchLine = 170;
 

@@ -12,7 +12,7 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 
 uint8_t GadgetCount;
 uint8_t SelectedSlot;

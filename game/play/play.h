@@ -10,6 +10,7 @@ void PlayTurn(uint8_t player, uint8_t& lives, uint8_t& level, int32_t& score, bo
 // The caller's variables of the turn now playing, so the gameplay steps
 // (a liberated berry, a caught gadget, Escape) change them in place.
 // PlayTurn sets them; tests point them at their own variables.
+extern uint8_t TurnPlayer;  // the player of the turn playing or last played
 extern int32_t* TurnScore;
 extern uint8_t* TurnLives;
 extern bool* TurnQuit;
@@ -17,3 +18,13 @@ extern bool* TurnQuit;
 // Set by the nuclear bomb, the tired banana or the last berry; the level
 // ends after the frame in which it is set.
 extern bool LevelComplete;
+
+// Power-on state of everything play keeps between frames, and its digest
+// (the grids, the banana, the quib, berries, falling objects, gadgets,
+// the turn).
+class StateDigest;
+void PlayStateReset();
+void PlayStateDigest(StateDigest& digest);
+// The turn's own part of it: the colour drift, speed-up and drawn score.
+void PlayTurnStateReset();
+void PlayTurnStateDigest(StateDigest& digest);

@@ -13,10 +13,12 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
+#include "platform/digest.h"
 #include "soundkit/soundkit.h"
 
+uint8_t TurnPlayer;
 int32_t* TurnScore;
 uint8_t* TurnLives;
 bool* TurnQuit;
@@ -225,6 +227,7 @@ static void EndLevel(uint8_t player, uint8_t& lives, uint8_t& level) {
 }
 
 void PlayTurn(uint8_t player, uint8_t& lives, uint8_t& level, int32_t& score, bool& quit) {
+  TurnPlayer = player;
   TurnScore = &score;
   TurnLives = &lives;
   TurnQuit = &quit;
@@ -241,4 +244,15 @@ void PlayTurn(uint8_t player, uint8_t& lives, uint8_t& level, int32_t& score, bo
     EndLevel(player, lives, level);
     if (LifeLost) return;
   }
+}
+
+void PlayTurnStateReset() {
+  DriftRed = DriftGreen = DriftBlue = 0;
+  DriftStepRed = DriftStepGreen = DriftStepBlue = 0;
+  SpeedUpToggle = false;
+  LastScoreDrawn = 0;
+}
+
+void PlayTurnStateDigest(StateDigest& digest) {
+  digest.Add(DriftRed, DriftGreen, DriftBlue, DriftStepRed, DriftStepGreen, DriftStepBlue, SpeedUpToggle, LastScoreDrawn);
 }

@@ -3,6 +3,7 @@
 #include "game/data/settings.h"
 #include "input/mouse.h"
 #include "levels/random.h"
+#include "platform/digest.h"
 #include "platform/dos.h"
 #include "soundkit/soundkit.h"
 
@@ -129,4 +130,15 @@ void StopMusic() {
     SoundKitDone();
   }
   MusicPlaying = false;
+}
+
+void SoundStateReset() {
+  StopMusic();
+  FreeEffects();
+  NextVoice = LastEffect = 0;
+}
+
+void SoundStateDigest(StateDigest& digest) {
+  digest.Add(EffectsLoaded, MusicPlaying, NextVoice, LastEffect);
+  for (int slot = 1; slot <= 12; slot++) digest.Add(EffectSamples[slot] != nullptr);
 }

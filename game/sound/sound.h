@@ -19,3 +19,8 @@ void StopMusic();
 
 // Tests watch what the game asks for: called on every PlaySound, first thing.
 extern void (*PlaySoundObserver)(uint8_t effect, uint8_t param, bool flag);
+
+// Effects freed and music stopped; the digest of the sound layer's state.
+class StateDigest;
+void SoundStateReset();
+void SoundStateDigest(StateDigest& digest);

@@ -68,6 +68,15 @@ TEST(Artwork, TablesHoldPicturesOfTheirSizes) {
   ExpectSize(FizzPicture, {27, 23}, "fizz");
 }
 
+// The "1" and the "l" share their size; "l - start level - 1" must not
+// read as two bars.
+TEST(Artwork, SmallOneDiffersFromL) {
+  const Image* one = SmallGlyphTable[26 + 1];
+  const Image* l = SmallGlyphTable['L' - 'A'];
+  ASSERT_EQ(ImageWidth(one) * ImageHeight(one), ImageWidth(l) * ImageHeight(l));
+  EXPECT_NE(std::memcmp(ImagePixels(one), ImagePixels(l), size_t(ImageWidth(l) * ImageHeight(l))), 0);
+}
+
 TEST(Artwork, RecordsLieInTheStoredOrder) {
   std::vector<const Image*> first = {PanelPicture};
   for (int k = 1; k <= 4; k++) first.push_back(GadgetIcons[k]);
@@ -153,26 +162,28 @@ TEST(Artwork, SolidPicturesUseNoColoursOneToFifteen) {
   }
 }
 
-// Top row of the banana's middle column, and whether both ends reach the
-// bottom row.
-int MiddleTop(const Image* banana) {
-  int middle = ImageWidth(banana) / 2;
+// The top row of the banana's column x, 13 when the column is empty.
+int TopEdge(const Image* banana, int x) {
   for (int y = 0; y < 13; y++)
-    if (ImagePixels(banana)[y * ImageWidth(banana) + middle]) return y;
+    if (ImagePixels(banana)[y * ImageWidth(banana) + x]) return y;
   return 13;
 }
 
-TEST(Artwork, BananasCurveMoreWithEveryBendAndRestOnTheirEnds) {
+// Every banana is a bowl: its ends on the top row, its top edge sinking
+// from both ends toward the column over the rebound's turning point (18,
+// or 34 stretched), and no further than where a struck quib is held
+// (y 170 + 2 x bend puts its lowest samples on row 2 x bend - 1).
+TEST(Artwork, BananasAreBowlsDeeperWithEveryBend) {
   for (int look = 0; look < 3; look++) {
     for (int bend = 1; bend <= 5; bend++) {
       const Image* banana = BananaPicture(look, bend);
-      const uint8_t* bottom = ImagePixels(banana) + 12 * ImageWidth(banana);
-      EXPECT_TRUE(bottom[0] || bottom[1] || bottom[2]) << "look " << look << " bend " << bend << " left end";
-      int w = ImageWidth(banana);
-      EXPECT_TRUE(bottom[w - 1] || bottom[w - 2] || bottom[w - 3]) << "look " << look << " bend " << bend << " right end";
-      if (bend > 1) {
-        EXPECT_LT(MiddleTop(banana), MiddleTop(BananaPicture(look, bend - 1))) << "look " << look << " bend " << bend;
-      }
+      const int w = ImageWidth(banana), lowest = w == 82 ? 34 : 18;
+      const std::string what = "look " + std::to_string(look) + " bend " + std::to_string(bend);
+      EXPECT_EQ(TopEdge(banana, 0), 0) << what << " left end";
+      EXPECT_EQ(TopEdge(banana, w - 1), 0) << what << " right end";
+      for (int x = 1; x <= lowest; x++) EXPECT_GE(TopEdge(banana, x), TopEdge(banana, x - 1)) << what << " x " << x;
+      for (int x = lowest; x < w - 1; x++) EXPECT_GE(TopEdge(banana, x), TopEdge(banana, x + 1)) << what << " x " << x;
+      EXPECT_EQ(TopEdge(banana, lowest), 2 * bend - 1) << what;
     }
   }
 }

@@ -13,8 +13,10 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.type("HELLO")
         run.mouse_to(160, 100)        # a pixel of the 320x200 picture
         run.click(1)                  # 1 left, 3 right
+        run.tap(1)                    # press and release at once, as a touchpad does
         run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
+        run.picture("title.png")      # the 320x200 picture in it, as RGB rows
         code = run.wait_exit(timeout=20)
         assert code == 0, run.stdout
         run.read_file("BRAMBO.INI")   # files left in the working directory
@@ -181,6 +183,10 @@ class Run:
         time.sleep(hold)
         self.button(button, False)
 
+    def tap(self, button=1):
+        """A plain `xdotool click`: press and release sent together, as a touchpad tap does."""
+        self._xdotool("click", str(button))
+
     def button(self, button, down):
         self._xdotool("mousedown" if down else "mouseup", str(button))
 
@@ -216,6 +222,17 @@ class Run:
     def screenshot(self, path):
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", "root", path], env=env, check=True)
+
+    def picture(self, shot):
+        """The 320x200 picture inside the window of a root-window screenshot, as RGB rows."""
+        values = self._window_geometry()
+        left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
+        crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
+        raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
+                              "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
+        return raw
 
     def quit_game(self, timeout=30):
         """Leaves the game from whatever screen is up: Escape held ends a game

@@ -1,10 +1,10 @@
-"""Level 1 is edited in the real editor with the mouse and keys and saved;
-exactly the painted cells change in BRAMBO.DAT, and the game then plays the
-level as the editor showed it. Screenshots are left in the output folder."""
+"""Level 1 is edited in the real editor with the mouse (held clicks, a drag,
+a plain tap) and keys and saved; exactly the painted cells change in
+BRAMBO.DAT, and the game then plays the level as the editor showed it.
+Screenshots are left in the output folder."""
 
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -22,19 +22,6 @@ def cell_centre(column, row):
     return 66 + 14 * column + 6, 1 + 14 * row + 6
 
 
-def picture(run, shot):
-    """The 320x200 picture inside the window of a root-window screenshot, as RGB rows."""
-    values = dict(line.split("=") for line in run._xdotool("getwindowgeometry", "--shell", run.window).split()
-                  if "=" in line)
-    left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-    pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-    crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
-    raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
-                          "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
-    return raw
-
-
 def cell_pixels(raw, column, row):
     x0, y0 = 66 + 14 * column, 1 + 14 * row
     return b"".join(raw[3 * (320 * y + x0):3 * (320 * y + x0 + 13)] for y in range(y0, y0 + 13))
@@ -44,10 +31,11 @@ original = open(os.path.join(play_dir, "BRAMBO.DAT"), "rb").read()
 level1 = [[original[cell_offset(1, c, r)] for r in range(ROWS)] for c in range(COLUMNS)]
 berries = [(c, r) for r in range(ROWS) for c in range(COLUMNS) if level1[c][r] != 0]
 empties = [(c, r) for r in range(ROWS) for c in range(COLUMNS) if level1[c][r] == 0]
-check(len(berries) >= 3 and len(empties) >= 4, "level 1 needs berries and empty cells")
+check(len(berries) >= 3 and len(empties) >= 5, "level 1 needs berries and empty cells")
 erased = berries[:2]
 trail = empties[:3]     # painted with the button held while moving
 single = empties[3]     # one click
+tapped = empties[4]     # one plain `xdotool click`, press and release at once
 
 with Run(leveledit, play_dir, args=["/PLUNK"], keep_dir=True) as edit:
     edit.wait_for_window()
@@ -74,12 +62,16 @@ with Run(leveledit, play_dir, args=["/PLUNK"], keep_dir=True) as edit:
     edit.mouse_to(*cell_centre(*single))
     edit.sleep(0.1)
     edit.click(1)
+    edit.sleep(0.1)
+    edit.mouse_to(*cell_centre(*tapped))
+    edit.sleep(0.1)
+    edit.tap(1)
     edit.sleep(0.2)
     edit.screenshot(os.path.join(out_dir, "editor_painted.png"))
     edit.mouse_to(250, 170)  # off the grid, so the pointer covers no cell
     edit.sleep(0.3)
     edit.screenshot(os.path.join(out_dir, "editor.png"))
-    edited = picture(edit, os.path.join(out_dir, "editor.png"))
+    edited = edit.picture(os.path.join(out_dir, "editor.png"))
     edit.key("s")
     edit.sleep(0.3)
     edit.key("Escape")
@@ -93,7 +85,7 @@ expected = bytearray(original)
 for column, row in erased:
     at = cell_offset(1, column, row)
     expected[at:at + 3] = bytes([0, 1, 3])
-for column, row in trail + [single]:
+for column, row in trail + [single, tapped]:
     at = cell_offset(1, column, row)
     expected[at:at + 3] = bytes([4, 1, 3])
 changed = [i for i in range(len(original)) if saved[i] != expected[i]] if len(saved) == len(original) else ["size"]
@@ -106,7 +98,7 @@ try:
         play.key("p")
         play.sleep(6.0)  # introduction with the password, then the play screen fades in
         play.screenshot(os.path.join(out_dir, "game.png"))
-        played = picture(play, os.path.join(out_dir, "game.png"))
+        played = play.picture(os.path.join(out_dir, "game.png"))
         play.close_window()
         play.wait_exit(timeout=20)
 finally:
@@ -117,5 +109,5 @@ different = [(c, r) for r in range(ROWS) for c in range(COLUMNS)
 check(not different, "the game shows other cells than the editor: %r" % different)
 black = bytes(13 * 13 * 3)
 check(all(cell_pixels(played, c, r) == black for c, r in erased), "erased berries still shown in the game")
-check(all(cell_pixels(played, c, r) != black for c, r in trail + [single]), "painted berries missing in the game")
+check(all(cell_pixels(played, c, r) != black for c, r in trail + [single, tapped]), "painted berries missing in the game")
 print("ok")

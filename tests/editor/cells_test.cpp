@@ -55,6 +55,19 @@ TEST_F(CellsTest, ClicksPaintOneCell) {
   }
 }
 
+// A tap (press and release between two passes) paints or erases like a click.
+TEST_F(CellsTest, ATapInsideOneFramePaints) {
+  StartEditor();
+  SelectedKind = 6;
+  for (const int button : {0, 1}) {
+    HeadlessMouseTo(2 * (66 + 14 * 5 + 3), 1 + 14 * 2 + 3);
+    HeadlessButton(button, true);
+    HeadlessButton(button, false);
+    EditorMainLoopPass();
+    EXPECT_EQ(EditGrid[5][2].Kind, button == 0 ? 6 : 0) << "button " << button;
+  }
+}
+
 // An erased cell keeps the selected status and hits, and they are saved.
 TEST_F(CellsTest, RightClickSavesStatusAndHits) {
   StartEditor();

@@ -47,7 +47,12 @@ const FileCase Cases[] = {
     {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"File damaged."}, 2, true, Sound::Heard},
     {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"File damaged."}, 2, true, Sound::Heard},
     {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"Invalid file format."}, 2, true, Sound::Heard},
+    // A FIFO or a folder in the place of a sound file is a missing file.
+    {"MusicFifo", {"BRAMBO.DSM"}, Damage::Fifo, {"File not found."}, 2, true, Sound::Heard},
+    {"MusicFolder", {"BRAMBO.DSM"}, Damage::Folder, {"File not found."}, 2, true, Sound::Heard},
     {"CardSettingsMissing", {"SOUND.CFG"}, Damage::Missing, {NoConfig}, 4, true, Sound::Silent},
+    {"CardSettingsFifo", {"SOUND.CFG"}, Damage::Fifo, {NoConfig}, 4, true, Sound::Silent},
+    {"CardSettingsFolder", {"SOUND.CFG"}, Damage::Folder, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsEmpty", {"SOUND.CFG"}, Damage::Empty, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsTruncated", {"SOUND.CFG"}, Damage::Truncated, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsGarbage", {"SOUND.CFG"}, Damage::Garbage, {NoCard}, -1, true, Sound::Either},
@@ -55,6 +60,8 @@ const FileCase Cases[] = {
     {"EffectsEmpty", Effects, Damage::Empty, {}, 0, true, Sound::Silent},
     {"EffectsTruncated", Effects, Damage::Truncated, {}, 0, true, Sound::Silent},
     {"EffectsGarbage", Effects, Damage::Garbage, {}, 0, true, Sound::Silent},
+    {"EffectsFifo", Effects, Damage::Fifo, {}, 0, true, Sound::Silent},
+    {"EffectsFolder", Effects, Damage::Folder, {}, 0, true, Sound::Silent},
 };
 
 class DamagedFileTest : public GameFilesTest, public ::testing::WithParamInterface<FileCase> {};
@@ -86,12 +93,18 @@ TEST_P(DamagedFileTest, GamePlaysAndQuitsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.Name); });
 
-using MissingLevelFileTest = GameFilesTest;
+class MissingLevelFileTest : public GameFilesTest, public ::testing::WithParamInterface<Damage> {};
+
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
+  static const char* const Names[] = {"Missing", "Empty", "Truncated", "Garbage", "Fifo", "Folder"};
+  return Names[int(info.param)];
+}
 
 // The title screen needs no level; the first game does, and ends the
-// program with the two lines instead of the exit text.
-TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
-  std::filesystem::remove("BRAMBO.DAT");
+// program with the two lines instead of the exit text. A FIFO or a folder
+// in the file's place is a missing file: nothing waits for it.
+TEST_P(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
+  DamageFile("BRAMBO.DAT", GetParam());
   const ProgramRun run = RunWholeGame();
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_EQ(run.Lines, (std::vector<std::string>{
@@ -101,14 +114,12 @@ TEST_F(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
   EXPECT_EQ(run.PlayFrames, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, MissingLevelFileTest, ::testing::Values(Damage::Missing, Damage::Fifo, Damage::Folder),
+                         DamageName);
+
 }  // namespace
 
 namespace {
-
-std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
-  static const char* const Names[] = {"Missing", "Empty", "Truncated", "Garbage"};
-  return Names[int(info.param)];
-}
 
 class DamagedHighScoresTest : public GameFilesTest, public ::testing::WithParamInterface<Damage> {};
 

@@ -1,6 +1,7 @@
 // A program killed at any moment while it writes one of its files: the
 // file is always either the old one or the new one, whole.
 #include <cstring>
+#include <filesystem>
 
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
@@ -60,17 +61,27 @@ TEST_F(KilledWriteTest, HallOfFameIsAlwaysTheOldOrTheNewTable) {
       });
 }
 
+// Also through a link: the file it names is replaced in its own folder.
 TEST_F(KilledWriteTest, SettingsAreAlwaysTheOldOrTheNewOnes) {
-  ReadSettings();
-  KillAtRandomMoments(
-      100,
-      [&](int i) {
-        PlayerCount = i % 2 ? 1 : 2;
-        WriteSettings();
-      },
-      [&](int kill) {
-        PlayerNames[8].clear();
-        ReadSettings();
-        ASSERT_EQ(PlayerNames[8], "PLAYER 8") << "after kill " << kill;
-      });
+  std::filesystem::create_directory("elsewhere");
+  std::filesystem::copy_file("BRAMBO.INI", "elsewhere/brambo.ini");
+  for (const bool linked : {false, true}) {
+    if (linked) {
+      std::filesystem::remove("BRAMBO.INI");
+      std::filesystem::create_symlink("elsewhere/brambo.ini", "BRAMBO.INI");
+    }
+    ReadSettings();
+    KillAtRandomMoments(
+        100,
+        [&](int i) {
+          PlayerCount = i % 2 ? 1 : 2;
+          WriteSettings();
+        },
+        [&](int kill) {
+          PlayerNames[8].clear();
+          ReadSettings();
+          ASSERT_EQ(PlayerNames[8], "PLAYER 8") << "after kill " << kill << (linked ? " through the link" : "");
+        });
+    EXPECT_EQ(std::filesystem::is_symlink("BRAMBO.INI"), linked);
+  }
 }

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,14 @@ void DamageFile(const std::string& name, Damage how) {
     case Damage::Empty: bytes.clear(); break;
     case Damage::Truncated: bytes.resize(bytes.size() / 2); break;
     case Damage::Garbage: std::generate(bytes.begin(), bytes.end(), [&] { return uint8_t(random()); }); break;
+    case Damage::Fifo:
+      std::filesystem::remove(name);
+      mkfifo(name.c_str(), 0644);
+      return;
+    case Damage::Folder:
+      std::filesystem::remove(name);
+      std::filesystem::create_directory(name);
+      return;
   }
   WriteFileBytes(name, bytes);
 }
@@ -140,7 +149,7 @@ static void ScheduleScript(const GameScript& script, Probe* probe) {
   // the quib, until the game ends (a press on the title screen would start
   // another one); the frame phase steps only while a level is played.
   const uint64_t playFrom = t, end = script.ToGameOver ? t + 20000 : t + 700;
-  HeadlessEveryFrame([playFrom, end, probe, phase = FramePhase, inGame = false]() mutable {
+  HeadlessEveryFrame([&script, playFrom, end, probe, phase = FramePhase, inGame = false]() mutable {
     const uint64_t r = HeadlessRetraces();
     if (r < playFrom || r >= end || probe->GameOver) return;
     inGame = inGame || (PlayerLives[1] >= 1 && PlayerLives[1] <= 253);
@@ -151,7 +160,7 @@ static void ScheduleScript(const GameScript& script, Probe* probe) {
       probe->GameOver = true;
       HeadlessButton(0, false);
       ListenSincePlayBegan(probe);
-      for (uint64_t at = r + 300; at < r + 1500; at += 100) {
+      for (uint64_t at = r + 300; at < r + 1500 && !script.AtNamePrompt; at += 100) {
         HeadlessAt(at, [] { HeadlessType("A"); });
         HeadlessAt(at + 10, [] { HeadlessType("\r"); });
       }
@@ -164,6 +173,19 @@ static void ScheduleScript(const GameScript& script, Probe* probe) {
     phase = FramePhase;
     if (probe->PlayFrames++ == 0) probe->AudioAtPlay = HeadlessAudio().size();
   });
+  // The prompt waits once a new entry has no name yet, and takes keys once
+  // it has faded in.
+  if (script.AtNamePrompt) {
+    HeadlessEveryFrame([probe, &script, at = uint64_t(0)]() mutable {
+      if (!probe->GameOver || at == UINT64_MAX) return;
+      const bool unnamed = std::any_of(HighScores + 1, HighScores + 11,
+                                       [](const std::string& entry) { return entry.find('@') == std::string::npos; });
+      if (unnamed && at == 0) at = HeadlessRetraces() + 150;
+      if (at == 0 || HeadlessRetraces() < at) return;
+      at = UINT64_MAX;
+      script.AtNamePrompt();
+    });
+  }
   // Without a game over by then (or when none is waited for), Escape.
   HeadlessAt(end, [probe] {
     if (!probe->GameOver) ListenSincePlayBegan(probe);

@@ -31,10 +31,13 @@ ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged = 
 // for a while (or, 'ToGameOver', until the last life is lost, and enters
 // the name "A" for the hall of fame), ends the game with Escape and quits
 // with Escape on the title screen.
+// 'AtNamePrompt', when set, is called once the hall of fame's name prompt
+// waits for keys, instead of entering "A".
 struct GameScript {
   std::string Visits;
   bool ToGameOver = false;
   bool Unprivileged = false;
+  std::function<void()> AtNamePrompt = nullptr;
 };
 ProgramRun RunWholeGame(const GameScript& script = {});
 
@@ -55,9 +58,10 @@ class GameFilesTest : public HeadlessTest {
   void SetUp() override;
 };
 
-enum class Damage { Missing, Empty, Truncated, Garbage };
+enum class Damage { Missing, Empty, Truncated, Garbage, Fifo, Folder };
 // Missing: deleted; Empty: no bytes; Truncated: its first half;
-// Garbage: as long as it was, of random bytes.
+// Garbage: as long as it was, of random bytes; Fifo, Folder: a FIFO or a
+// folder in its place.
 void DamageFile(const std::string& name, Damage how);
 
 // The shipped data files, by the names the game asks for.

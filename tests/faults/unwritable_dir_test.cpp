@@ -1,6 +1,6 @@
 // A working directory that cannot be written, as on a read-only disk: the
 // game can neither create its files nor rewrite them, and runs and quits
-// as ever, silently.
+// as ever, saying once for each file that it is not saved.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -27,6 +27,8 @@ class UnwritableDirectoryTest : public GameFilesTest {
 const char* const StaysWritable =
     "the working directory stays writable: running as root without the right to become another user";
 
+const std::string SettingsNotSaved = "Cannot write BRAMBO.INI: the settings are not saved.";
+
 TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
   fs::remove("BRAMBO.INI");
   fs::remove("BRAMBO.HI");
@@ -34,7 +36,9 @@ TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
   const ProgramRun run = RunWholeGame({"HO", false, true});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
-  EXPECT_TRUE(run.Messages().empty()) << run.Describe();
+  EXPECT_EQ(run.Messages(), (std::vector<std::string>{SettingsNotSaved,
+                                                      "Cannot write BRAMBO.HI: the hall of fame is not saved."}))
+      << run.Describe();
   EXPECT_GT(run.PlayFrames, 50) << run.Describe();
   EXPECT_FALSE(fs::exists("BRAMBO.INI"));
   EXPECT_FALSE(fs::exists("BRAMBO.HI"));
@@ -46,7 +50,7 @@ TEST_F(UnwritableDirectoryTest, SettingsCannotBeRewrittenAtTheQuit) {
   const ProgramRun run = RunWholeGame({"HO", false, true});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
-  EXPECT_TRUE(run.Messages().empty()) << run.Describe();
+  EXPECT_EQ(run.Messages(), std::vector<std::string>{SettingsNotSaved}) << run.Describe();
   EXPECT_GT(run.PlayFrames, 50) << run.Describe();
   EXPECT_EQ(ReadFileText("BRAMBO.INI"), "LEVEL=7\r\nPLAYERS=1\r\n");
 }

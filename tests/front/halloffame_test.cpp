@@ -7,6 +7,7 @@
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "platform/bioskeys.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "tests/front/front_fixture.h"
 
@@ -61,6 +62,54 @@ TEST_F(HallOfFameTest, TwelveLettersStoredAsEightAndEmptyNameLeavesOnlyTheScore)
   EXPECT_EQ(HighScores[8], "vep@800");
   EXPECT_EQ(HighScores[9], "@700");
   EXPECT_EQ(PlayerNames[2], "");
+}
+
+// An "@" in a name (from the settings file) would split the score: the
+// table takes the name without it.
+TEST_F(HallOfFameTest, AtSignsInANameLeaveTheScoreWhole) {
+  const struct {
+    const char* Name;
+    const char* Entry;
+  } cases[] = {{"AB@9", "AB9@5000"}, {"@", "@5000"}, {"@@x@", "x@5000"}};
+  for (const auto& c : cases) {
+    WriteDefaultHighScores();
+    ReadHighScores();
+    PlayerNames[1] = c.Name;
+    PlayerScore[1] = 5000;
+    EnterHallOfFame(1);
+    EXPECT_EQ(HighScores[3], c.Entry) << c.Name;
+    EXPECT_EQ(ScoreOf(HighScores[3]), 5000) << c.Name;
+    EXPECT_EQ(PlayerNames[1], c.Name);
+  }
+}
+
+static bool BreakSeen;
+static std::string TableAtBreak;
+static void RecordBreak() {
+  BreakSeen = true;
+  TableAtBreak = ReadFileText("BRAMBO.HI");
+}
+
+// Ctrl-Break (the close button) at player 2's prompt: the letters typed so
+// far are player 2's name, player 1 is not asked and goes in under the
+// player's name, the table is saved, and only then is the break passed on.
+TEST_F(HallOfFameTest, BreakAtThePromptSavesTheTableBeforeItIsPassedOn) {
+  DosSetVector(0x23, RecordBreak);
+  BreakSeen = false;
+  PlayerScore[1] = 5000;
+  PlayerScore[2] = 6000;
+  TypeLater("BO", 80);
+  HeadlessAt(HeadlessRetraces() + 150, [] { HeadlessCloseWindow(); });
+  EnterHallOfFame(2);
+  ASSERT_TRUE(BreakSeen);
+  EXPECT_EQ(HighScores[2], "bo@6000");
+  EXPECT_EQ(HighScores[4], "PLAYER 1@5000");
+  EXPECT_EQ(PlayerNames[2], "bo");
+  const std::string table = ReadFileText("BRAMBO.HI");
+  EXPECT_EQ(TableAtBreak, table);
+  ReadHighScores();
+  EXPECT_EQ(HighScores[2], "bo@6000");
+  EXPECT_EQ(HighScores[4], "PLAYER 1@5000");
 }
 
 TEST_F(HallOfFameTest, ShowsTheTableWithMarkersBesideNewEntries) {

@@ -4,6 +4,7 @@
 
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
+#include "platform/headless.h"
 #include "tests/front/front_fixture.h"
 
 using SettingsTest = FrontTest;
@@ -97,18 +98,44 @@ TEST_P(ReadSettingsTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReadSettingsTest, ::testing::ValuesIn(ReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
-// The game goes on when its files cannot be written: a folder stands in
-// the way of both.
-TEST_F(SettingsTest, UnwritableFilesAreLeftSilently) {
+// The game goes on when its files can be neither read nor written (a
+// folder stands in the way of both): on the defaults, saying so once for
+// each file and way, and the folders stay.
+TEST_F(SettingsTest, UnusableFilesAreLeftAndToldOfOnce) {
   std::filesystem::remove("BRAMBO.INI");
   std::filesystem::remove("BRAMBO.HI");
   std::filesystem::create_directory("BRAMBO.INI");
   std::filesystem::create_directory("BRAMBO.HI");
   PlayerCount = 3;
+  PlayerNames[2].clear();
+  HighScores[1] = "zz@1";
   LoadDataFiles();
-  WriteSettings();
-  WriteHighScores();
-  EXPECT_EQ(PlayerCount, 3);
+  for (int i = 0; i < 2; ++i) {
+    WriteSettings();
+    WriteHighScores();
+  }
+  EXPECT_EQ(PlayerCount, 1);
+  EXPECT_EQ(PlayerNames[2], "PLAYER 2");
+  EXPECT_EQ(HighScores[1], "pib@10000");
+  EXPECT_EQ(HeadlessTextOutput(),
+            (std::vector<std::string>{"Cannot read BRAMBO.INI: the game goes on with the default settings.",
+                                      "Cannot read BRAMBO.HI: the game goes on with the default hall of fame.",
+                                      "Cannot write BRAMBO.INI: the settings are not saved.",
+                                      "Cannot write BRAMBO.HI: the hall of fame is not saved."}));
   EXPECT_TRUE(std::filesystem::is_directory("BRAMBO.INI"));
   EXPECT_TRUE(std::filesystem::is_directory("BRAMBO.HI"));
+}
+
+// A NUL in a name read from the file is a character like any other: it is
+// written back with the rest of the name.
+TEST_F(SettingsTest, NameWithANulIsWrittenWhole) {
+  WriteFileText("BRAMBO.INI", std::string("NAME2=A\0B\r\n", 11));
+  ReadSettings();
+  ASSERT_EQ(PlayerNames[2], std::string("A\0B", 3));
+  WriteSettings();
+  const std::string file = ReadFileText("BRAMBO.INI");
+  EXPECT_NE(file.find(std::string("\r\nNAME2=A\0B\r\nNAME3=", 19)), std::string::npos);
+  PlayerNames[2].clear();
+  ReadSettings();
+  EXPECT_EQ(PlayerNames[2], std::string("A\0B", 3));
 }

@@ -32,6 +32,17 @@ TEST(ScrollerText, TenLinesOfSixtyFromTheLargeFontWithTheEndMarkerLast) {
   EXPECT_EQ(ScrollerText[10][59], ScrollerEndMarker);
 }
 
+// A new player learns the keys before the band reaches the full list of
+// line 3: the glyphs that have entered in the first five seconds (a pass
+// a retrace, 70 a second, a glyph column a pass) name them already.
+TEST(ScrollerText, TheFirstFiveSecondsNameTheMenuKeys) {
+  std::string shown;
+  for (int p = 1, passes = 0; (passes += BigFont[BigGlyphIndex(ScrollerCharacter(p))][0]) <= 5 * 70; ++p)
+    shown += ScrollerCharacter(p);
+  for (const char* key : {"P - PLAY", "O - OPTIONS", "G - HELP"})
+    EXPECT_NE(shown.find(key), std::string::npos) << key << " not in \"" << shown << "\"";
+}
+
 TEST(ScrollerWave, RisesStaysFlatAndFalls) {
   for (int c = 0; c < ScrollerColumns; ++c) EXPECT_EQ(ScrollerWave[c], std::min({c / 2, 10, (109 - c) / 2})) << c;
 }
@@ -89,6 +100,18 @@ TEST_F(TitleTest, HeldLeftButtonStartsAfterOnePass) {
   TitleScreen();
   EXPECT_EQ(HeadlessRetraces() - before, 1u + 8 * 3 + 64);
   EXPECT_FALSE(BiosKeyWaiting());
+}
+
+// Press and release inside one frame: both reads of the pass see it.
+TEST_F(TitleTest, AClickInsideOneFrameStartsAGame) {
+  HeadlessAt(HeadlessRetraces() + 20, [] {
+    HeadlessButton(0, true);
+    HeadlessButton(0, false);
+  });
+  TypeLater("P", 400);  // only if the click was lost
+  const uint64_t before = HeadlessRetraces();
+  TitleScreen();
+  EXPECT_LT(HeadlessRetraces() - before, 400u);
 }
 
 TEST_F(TitleTest, HallOfFameOpensAndTheTitleGoesOn) {

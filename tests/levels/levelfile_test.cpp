@@ -179,9 +179,11 @@ TEST_F(LevelFileTest, FailedSaveLeavesTheFileAsItWas) {
   Grid grid;
   SampleGrid(grid);
 
-  // Every write to the temporary file fails (the disk is full).
-  ASSERT_EQ(symlink("/dev/full", LevelTempFileName), 0);
-  EXPECT_FALSE(SaveLevel(5, grid));
+  // The disk fills up while the temporary file is written.
+  {
+    const DiskFull full(1000);
+    EXPECT_FALSE(SaveLevel(5, grid));
+  }
   EXPECT_EQ(ReadFileBytes(LevelFileName), before);
   EXPECT_FALSE(DosFileExists(LevelTempFileName));
 

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "game/play/falling.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "tests/support/test_support.h"
 

@@ -1,5 +1,7 @@
 #include "platform/dos.h"
 
+#include <filesystem>
+
 #include "platform/headless.h"
 #include "tests/support/test_support.h"
 
@@ -13,11 +15,24 @@ TEST_F(DosTest, NamesMatchWithoutRegardToCase) {
   EXPECT_FALSE(DosFileExists("NEW.TXT"));
 }
 
-TEST_F(DosTest, ReplaceFileTakesTheNewContents) {
+// The file meant is the one found whatever its case; the new contents take
+// its place under its own name, and no temporary file is left.
+TEST_F(DosTest, WriteFileReplacesTheFileFoundWhateverItsCase) {
   WriteFileText("brambo.dat", "old");
-  WriteFileText("BRM2.DAT", "new");
-  ASSERT_TRUE(DosReplaceFile("BRM2.DAT", "BRAMBO.DAT"));
+  ASSERT_TRUE(DosWriteFile("BRAMBO.DAT", "BRM2.DAT", [](std::FILE* file) { return std::fputs("new", file) >= 0; }));
   EXPECT_EQ(ReadFileText("brambo.dat"), "new");
+  EXPECT_FALSE(std::filesystem::exists("BRAMBO.DAT"));
+  EXPECT_FALSE(DosFileExists("BRM2.DAT"));
+}
+
+// Incomplete contents never take the place of the file.
+TEST_F(DosTest, WriteFileThatFailsLeavesTheOldFile) {
+  WriteFileText("BRAMBO.DAT", "old");
+  EXPECT_FALSE(DosWriteFile("BRAMBO.DAT", "BRM2.DAT", [](std::FILE* file) {
+    std::fputs("half", file);
+    return false;
+  }));
+  EXPECT_EQ(ReadFileText("BRAMBO.DAT"), "old");
   EXPECT_FALSE(DosFileExists("BRM2.DAT"));
 }
 

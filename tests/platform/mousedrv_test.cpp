@@ -1,6 +1,8 @@
 #include "platform/mousedrv.h"
 
 #include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
 #include "tests/support/test_support.h"
 
 using MouseDriverTest = HeadlessTest;
@@ -40,6 +42,44 @@ TEST_F(MouseDriverTest, ButtonsAreBits) {
   HeadlessButton(0, false);
   Read(x, y, buttons);
   EXPECT_EQ(buttons, 2);
+}
+
+// Scripts of button events and reads: L/l left down/up, R/r right down/up,
+// a digit a read that must report those buttons, f a frame (retrace), z a
+// driver reset. A press is remembered until the next read in the frame it
+// came in or the one after; a click found released is down for the rest of
+// that frame; a held button reads as it is.
+TEST_F(MouseDriverTest, APressBetweenReadsIsSeen) {
+  const char* const scripts[] = {
+      "Ll11f0",     // a click between two reads, read twice in its frame
+      "Llf11f0",    // a click at the end of a frame, read in the next one
+      "Llff0",      // not read by the frame after: forgotten
+      "L1l0",       // a held button is released at once
+      "L1f1f1l0",   // and stays down while held
+      "Ll1Llf1f0",  // a second click after the first was read
+      "LlRr3f0",    // both buttons
+      "L1lRr2f0",   // a right click beside a left release
+      "Llz0",       // a reset forgets presses
+  };
+  for (const char* script : scripts) {
+    MouseDriverReset();
+    for (const char* step = script; *step != 0; ++step) {
+      switch (*step) {
+        case 'L': case 'l': HeadlessButton(0, *step == 'L'); break;
+        case 'R': case 'r': HeadlessButton(1, *step == 'R'); break;
+        case 'f': VgaWaitRetrace(); break;
+        case 'z': MachineDeliver(), MouseDriverReset(); break;
+        default: {
+          int x, y, buttons;
+          Read(x, y, buttons);
+          EXPECT_EQ(buttons, *step - '0') << script << " at step " << step - script;
+        }
+      }
+    }
+    HeadlessButton(0, false);
+    HeadlessButton(1, false);
+    VgaWaitRetrace();
+  }
 }
 
 TEST_F(MouseDriverTest, MissingDriver) {

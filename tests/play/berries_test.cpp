@@ -5,7 +5,7 @@
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using BerriesTest = PlayTest;

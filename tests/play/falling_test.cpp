@@ -4,7 +4,7 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "gfx/artwork.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using FallingTest = PlayTest;

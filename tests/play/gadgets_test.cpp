@@ -13,7 +13,7 @@
 #include "gfx/artwork.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using GadgetsTest = PlayTest;

@@ -6,7 +6,7 @@
 #include "game/play/play.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using PanelTest = PlayTest;

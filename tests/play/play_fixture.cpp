@@ -5,6 +5,7 @@
 #include "game/data/passwords.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
+#include "game/gamestate.h"
 #include "game/data/trig.h"
 #include "game/play/banana.h"
 #include "game/play/berries.h"
@@ -18,7 +19,7 @@
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "platform/vga.h"
 
@@ -32,10 +33,10 @@ static void RecordEffect(uint8_t effect, uint8_t param, bool flag) {
 
 void PlayTest::SetUp() {
   HeadlessTest::SetUp();
+  GameStateReset();
   MouseInit();
   GfxInit(0);
   InstallKeyboardHandler();
-  ClearKeyState();
   LoadGamePalette();
   PaletteShow();
   FillTrigTables();
@@ -44,40 +45,19 @@ void PlayTest::SetUp() {
   EffectCalls.clear();
   PlaySoundObserver = RecordEffect;
 
+  TurnPlayer = 1;
   TurnScore = &Score;
   TurnLives = &Lives;
   TurnQuit = &Quit;
-  CheatMode = false;
-  GameSpeed = 1;
-  QuibSpeedSq = 4;
   PlayerNames[1] = "TESTER";
   PlayerSpeed[1] = 1;
-  std::memset(GadgetSlots, 0, sizeof GadgetSlots);
-  std::memset(GadgetTaken, 0, sizeof GadgetTaken);
-  std::memset(FizzReady, 0, sizeof FizzReady);
-  std::memset(LevelGrid, 0, sizeof LevelGrid);
-  ClearFallingObjects();
-  FallingCount = 0;
-  FramePhase = 1;
   BerriesLeft = 100;
 
-  // The banana and quib as a level starts them.
+  // The banana and quib as a level starts them, the launch latch open.
   PlaceBanana();
-  BananaBend = 5;
-  BananaBounce = 0;
-  BananaStretched = BananaLaserLook = ControlsMirrored = false;
-  QuibOnBanana = true;
-  LaunchLatch = false;
-  QuibVX = QuibVY = 0;
   QuibX = QuibPrevX = BananaX + 16;
   QuibY = QuibPrevY = 170;
-  FramesSinceRebound = RapidRebounds = 0;
-  FramesSinceBananaHit = BananaHitsSinceBerry = 0;
-  LifeLost = LevelComplete = false;
-  GadgetCount = SelectedSlot = 0;
-  IconColumn = IconRow = 0;
-  LaserActive = FizzActive = false;
-  KeyRepeat = 0;
+  LaunchLatch = false;
 }
 
 void PlayTest::TearDown() {

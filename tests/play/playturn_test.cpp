@@ -17,7 +17,7 @@
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 #include "platform/vga.h"
 #include "tests/play/play_fixture.h"
@@ -167,11 +167,15 @@ TEST_F(PlayTurnTest, EscapeQuitsWithLivesAndSavedGridUnchanged) {
   EXPECT_EQ(std::memcmp(saved, PlayerGrids[1], sizeof saved), 0);
 }
 
-TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
+static void OneBerryOnLevelOne() {
   Grid first{};
   SetCell(first, 3, 3, 5, StatusExplode);
   WriteLevelFile({&first});
   LoadLevel(1, 1);
+}
+
+TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
+  OneBerryOnLevelOne();
   uint8_t level = 1;
   bool restingWhileHeld = true;
   HeadlessButton(0, true);
@@ -184,6 +188,22 @@ TEST_F(PlayTurnTest, ButtonHeldThroughTheIntroductionDoesNotLaunch) {
   });
   PlayTurn(1, Lives, level, Score, Quit);
   EXPECT_TRUE(restingWhileHeld);
+  EXPECT_FALSE(QuibOnBanana);
+}
+
+// A touchpad tap: press and release arrive together, between two frames.
+TEST_F(PlayTurnTest, AClickInsideOneFrameLaunches) {
+  OneBerryOnLevelOne();
+  uint8_t level = 1;
+  bool restingBefore = false;
+  HeadlessAt(400, [&] {
+    restingBefore = QuibOnBanana;
+    HeadlessButton(0, true);
+    HeadlessButton(0, false);
+  });
+  HeadlessAt(402, [] { HeadlessKeyDown(ScanEscape); });
+  PlayTurn(1, Lives, level, Score, Quit);
+  EXPECT_TRUE(restingBefore);
   EXPECT_FALSE(QuibOnBanana);
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "game/data/settings.h"
 #include "game/play/banana.h"
@@ -6,7 +7,7 @@
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "tests/play/play_fixture.h"
 
@@ -168,6 +169,97 @@ TEST_F(QuibTest, StrikesTheBanana) {
   EXPECT_NEAR(QuibVX, -0.2394, 5e-5);
   EXPECT_LT(QuibVY, 0);
   EXPECT_FALSE(LifeLost);
+}
+
+// Frames of flight over the banana drawn as the play loop draws it: the
+// quib's old place erased, the quib moved, the banana and the quib drawn.
+// Until the quib has struck the banana and left it upward, or is lost.
+static void FlyOverTheBanana() {
+  int16_t strikes = BananaHitsSinceBerry;
+  for (int frame = 0; frame < 100 && !LifeLost; ++frame) {
+    EraseQuib(QuibPrevX, QuibPrevY);
+    MoveQuib();
+    QuibPrevX = QuibX;
+    QuibPrevY = QuibY;
+    EraseBanana(BananaX, BananaStretched);
+    DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
+    DrawQuib(QuibX, QuibY);
+    if (BananaHitsSinceBerry > strikes && QuibY < 165) return;
+  }
+}
+
+// A quib dropped straight down from high above at speed 1.
+static void DropQuib(double x) {
+  QuibX = QuibPrevX = x;
+  QuibY = QuibPrevY = 100;
+  QuibVX = 0;
+  QuibVY = 2;
+  BananaHitsSinceBerry = 0;
+  LifeLost = false;
+}
+
+TEST_F(QuibTest, ReboundExamplesOverTheDrawnBanana) {
+  struct Case { double quibX, vx, vy; };
+  const Case cases[] = {
+      {217.5, -0.2394, -1.9856},  // shape 20, angle 24
+      {236.0, -1.2500, -1.5612},  // shape 38, angle 168, limited to 1.25
+      {200.0, 0.9938, -1.7356},   // shape 2, angle -104
+  };
+  for (const Case& c : cases) {
+    BananaX = 200;
+    BananaBend = 5;
+    BananaBounce = 0;
+    DrawBanana(BananaX, BananaBend, false, false);
+    DropQuib(c.quibX);
+    while (BananaHitsSinceBerry == 0 && !LifeLost) {
+      EraseQuib(QuibPrevX, QuibPrevY);
+      MoveQuib();
+      QuibPrevX = QuibX;
+      QuibPrevY = QuibY;
+    }
+    EXPECT_EQ(BananaHitsSinceBerry, 1) << c.quibX;
+    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << c.quibX;
+    EXPECT_NEAR(QuibVY, c.vy, 5e-5) << c.quibX;
+    FlyOverTheBanana();
+    EXPECT_EQ(BananaHitsSinceBerry, 1) << c.quibX << ": struck again on the way up";
+    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << c.quibX;
+  }
+}
+
+// Straight down onto every place along each picture, each bend and look:
+// right of the shape's centre the quib must leave to the left, left of it
+// to the right. Where the bend is too slight to turn it at all (angle
+// index 0) it goes straight back up. The centre itself is the flat middle
+// of the shape (slope +-1, shape indices 15 to 17), where the turn is at
+// most 4/200 radian: there the quib only has to go back up almost straight.
+TEST_F(QuibTest, StrikesLeaveTowardTheBowlsMiddle) {
+  for (int look = 0; look < 3; ++look) {
+    BananaStretched = look == 1;
+    BananaLaserLook = look == 2;
+    const int width = BananaStretched ? 82 : 41, d = BananaStretched ? 2 : 1, k = BananaStretched ? 2 : 4;
+    for (uint8_t bend = 1; bend <= 5; ++bend) {
+      BananaBend = bend;
+      // From the first place where the quib's samples cover two of the
+      // banana's columns to the last.
+      for (int dx = -8; dx <= width - 2; ++dx) {
+        BananaX = 150;
+        BananaBounce = 0;
+        FillBox(61, 1, 257, 199, 0);
+        DropQuib(BananaX + dx);
+        FlyOverTheBanana();
+        const int n = BananaShape[Trunc(dx + 2.5) / d];
+        const std::string where = "look " + std::to_string(look) + " bend " + std::to_string(bend) + " at +" +
+                                  std::to_string(dx) + " (slope " + std::to_string(n) + ")";
+        ASSERT_GE(BananaHitsSinceBerry, 1) << where << ": fell through";
+        EXPECT_FALSE(LifeLost) << where;
+        EXPECT_LT(QuibVY, 0) << where;
+        if (bend * k * n / 5 == 0) EXPECT_EQ(QuibVX, 0) << where;
+        else if (n == 1 || n == -1) EXPECT_LT(std::fabs(QuibVX), 0.05) << where;
+        else if (n > 0) EXPECT_LT(QuibVX, 0) << where;
+        else EXPECT_GT(QuibVX, 0) << where;
+      }
+    }
+  }
 }
 
 TEST_F(QuibTest, LostBelowTheBanana) {

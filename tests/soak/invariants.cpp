@@ -12,17 +12,13 @@
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
 #include "game/play/quib.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 
 // Enough to show what went wrong; the rest are only counted.
 constexpr size_t FaultsKept = 20;
 
-int CurrentPlayer() {
-  if (TurnScore == nullptr) return 0;
-  const long p = TurnScore - PlayerScore;
-  return p >= 1 && p <= 8 ? int(p) : 0;
-}
+int CurrentPlayer() { return TurnPlayer; }
 
 void InvariantChecker::StartGame(uint8_t playerCount, uint8_t speed) {
   Players = playerCount;

@@ -17,7 +17,7 @@
 #include "game/play/quib.h"
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 #include "platform/mousedrv.h"
 #include "platform/vga.h"

@@ -64,6 +64,24 @@ TEST_P(SoakTest, AWholeGameKeepsEveryInvariant) {
   }
 }
 
+// The seed and the input decide everything: the same game played twice ends
+// in the same state, and another seed does not.
+TEST_F(SoakTest, TheSameSeedPlaysTheSameGame) {
+  SoakGame game;
+  game.Players = 2;
+  game.Speed = 3;
+  game.Style.Seed = 77;
+  game.Style.GiveUpAfter = 8000;
+  const SoakResult first = PlaySoakGame(game);
+  std::filesystem::remove("BRAMBO.HI");
+  const SoakResult second = PlaySoakGame(game);
+  EXPECT_EQ(first.Retraces, second.Retraces);
+  EXPECT_EQ(first.Digest, second.Digest);
+  std::filesystem::remove("BRAMBO.HI");
+  game.Style.Seed = 78;
+  EXPECT_NE(PlaySoakGame(game).Digest, first.Digest);
+}
+
 // Every speed, every player count but 7 (the long soak has them all),
 // named players and players asked for their names, and starts close to
 // level 80 with most levels there skipped by the bomb, so that the game

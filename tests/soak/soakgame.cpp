@@ -8,11 +8,14 @@
 #include "game/data/settings.h"
 #include "game/data/trig.h"
 #include "game/front/front.h"
+#include "game/gamestate.h"
 #include "game/play/falling.h"
+#include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "platform/demo.h"
 #include "platform/headless.h"
 #include "tests/soak/invariants.h"
 
@@ -31,6 +34,8 @@ static void ReadOrMakeHighScores() {
 
 SoakResult PlaySoakGame(const SoakGame& game) {
   HeadlessReset();
+  GameStateReset();
+  DemoDigestProgramState = GameStateDigest;
   MouseInit();
   GfxInit(0);
   InstallKeyboardHandler();
@@ -38,6 +43,7 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   LoadGamePalette();
   FillTrigTables();  // the title screen's job, which a soak game skips
   ReadOrMakeHighScores();
+  if (game.Sound) LoadEffects();  // the title screen's job too
   PlayerCount = game.Players;
   GameSpeed = game.Speed;
   StartLevel = game.StartLevel;
@@ -67,8 +73,11 @@ SoakResult PlaySoakGame(const SoakGame& game) {
   SoakResult result;
   result.Counts = pilot.Counts();
   result.Retraces = HeadlessRetraces();
+  result.Digest = DemoStateDigest();
   result.FaultCount = checker.FaultCount();
   result.Faults = checker.Faults();
+  result.Audio = HeadlessAudio();
+  result.AudioRate = HeadlessAudioRate();
   HeadlessReset();  // the frame action above refers to this call's locals
   return result;
 }

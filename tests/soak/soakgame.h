@@ -13,14 +13,20 @@ struct SoakGame {
   uint8_t Speed = 1;
   uint8_t StartLevel = 1;
   bool Named = false;  // named players are not asked at the hall of fame
+  // The effects loaded (SOUND.CFG and the WAVs in the working directory)
+  // and what the mixer put out kept in the result.
+  bool Sound = false;
   PilotStyle Style;
 };
 
 struct SoakResult {
   PilotCounts Counts;
   uint64_t Retraces = 0;
+  uint64_t Digest = 0;  // the whole state at the end: machine and game
   uint64_t FaultCount = 0;
   std::vector<std::string> Faults;  // the first few
+  std::vector<int16_t> Audio;  // with Sound: interleaved stereo
+  int AudioRate = 0;           // of it, in Hz
 };
 
 SoakResult PlaySoakGame(const SoakGame& game);

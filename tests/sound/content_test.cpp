@@ -1,4 +1,5 @@
 // The shipped effects and title tune, as the game plays them.
+#include <cmath>
 #include <filesystem>
 
 #include "game/sound/sound.h"
@@ -6,7 +7,9 @@
 #include "platform/bioskeys.h"
 #include "platform/headless.h"
 #include "platform/vga.h"
+#include "soundkit/records.h"
 #include "soundkit/soundkit.h"
+#include "tests/soak/soakgame.h"
 #include "tests/sound/sound_files.h"
 
 namespace {
@@ -17,7 +20,7 @@ class ContentTest : public SoundTest {
     SoundTest::SetUp();
     for (const auto& entry : std::filesystem::directory_iterator(PlayDir())) {
       std::string ext = entry.path().extension().string();
-      if (ext == ".wav" || ext == ".DSM" || ext == ".CFG") std::filesystem::copy(entry.path(), WorkDir);
+      if (ext == ".wav" || ext == ".DSM" || ext == ".CFG" || ext == ".DAT") std::filesystem::copy(entry.path(), WorkDir);
     }
   }
   static void RunFor(double seconds) {
@@ -48,6 +51,47 @@ TEST_F(ContentTest, EveryEffectLoadsAndIsHeardUnclipped) {
     // Each effect is over well before the next frame of play needs the voice again.
     EXPECT_LT(CapturedLevel(start + 2.9, start + 3.0).Rms, 1) << int(effect);
   }
+}
+
+// A 230 Hz tone at 23,050 Hz, rounded into its top by 8-bit steps, and the
+// same tone cut off below its peak.
+TEST(SampleShapeTest, ARoundedPeakHasNoFlatTopsAndACutOneHas) {
+  std::vector<int8_t> round, cut;
+  for (int i = 0; i < 2000; i++) {
+    const int x = int(std::lround(57 * std::sin(2 * M_PI * 230 * i / 23050.0)));
+    round.push_back(int8_t(x));
+    cut.push_back(int8_t(std::clamp(x, -40, 40)));
+  }
+  const SampleShape rounded = MeasureSample(round);
+  EXPECT_EQ(rounded.Peak, 57);
+  EXPECT_NEAR(rounded.Rms, 57 / std::sqrt(2.0), 0.5);
+  EXPECT_EQ(rounded.FlatTops, 0);
+  EXPECT_EQ(MeasureSample(cut).FlatTops, 2 * 20);  // every top and bottom of the 20 cycles
+}
+
+// Stored about 6 dB below full scale, so that four at once stay near the
+// mixer's soft limit, and none of them clipped.
+TEST_F(ContentTest, EveryEffectPeaksAboutSixDecibelsDownUnclipped) {
+  LoadEffects();
+  for (int slot = 1; slot <= 12; slot++) {
+    ASSERT_NE(EffectSamples[slot], nullptr) << slot;
+    const SampleShape shape = MeasureSample(EffectSamples[slot]->Data);
+    EXPECT_LE(shape.Peak, 64) << slot;
+    EXPECT_GE(shape.Peak, 45) << slot;
+    EXPECT_EQ(shape.FlatTops, 0) << slot;
+  }
+}
+
+// Five minutes of play frames by the soak's autopilot, effects overlapping
+// as they come: almost nothing reaches the soft limit.
+TEST_F(ContentTest, AutopilotedPlayStaysBelowTheSoftLimit) {
+  SoakGame game;
+  game.Sound = true;
+  game.Style.GiveUpAfter = game.Style.QuitAfter = 5 * 60 * 70;
+  const SoakResult result = PlaySoakGame(game);
+  ASSERT_GT(result.AudioRate, 0);
+  EXPECT_GE(result.Audio.size() / 2 / size_t(result.AudioRate), 300u);
+  EXPECT_LT(MeasureLevel(result.Audio.data(), result.Audio.size()).ShareAboveSoftLimit, 0.001);
 }
 
 TEST_F(ContentTest, TheTuneRunsAboutAMinuteAndLoops) {

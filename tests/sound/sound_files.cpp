@@ -1,8 +1,7 @@
 #include "tests/sound/sound_files.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
-#include <cstdlib>
 
 #include "game/data/settings.h"
 #include "game/sound/sound.h"
@@ -102,13 +101,7 @@ Level CapturedLevel(double fromSeconds, double toSeconds) {
   int rate = HeadlessAudioRate();
   size_t from = std::min(audio.size(), size_t(fromSeconds * rate) * 2);
   size_t to = std::min(audio.size(), size_t(toSeconds * rate) * 2);
-  double sum = 0;
-  int peak = 0;
-  for (size_t i = from; i < to; i++) {
-    sum += double(audio[i]) * audio[i];
-    peak = std::max(peak, std::abs(int(audio[i])));
-  }
-  return {to > from ? std::sqrt(sum / double(to - from)) : 0.0, peak};
+  return MeasureLevel(audio.data() + from, to > from ? to - from : 0);
 }
 
 void SoundTest::TearDown() {

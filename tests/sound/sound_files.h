@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sound/levels.h"
 #include "tests/support/test_support.h"
 
 std::vector<uint8_t> WavBytes(uint32_t rate, const std::vector<uint8_t>& data, uint16_t channels = 1,
@@ -25,11 +26,7 @@ struct DsmBuilder {
   std::vector<uint8_t> File() const;
 };
 
-// RMS and peak (0..32767) of the captured stereo output between two times.
-struct Level {
-  double Rms;
-  int Peak;
-};
+// The level of the captured stereo output between two times.
 Level CapturedLevel(double fromSeconds, double toSeconds);
 
 class SoundTest : public HeadlessTest {

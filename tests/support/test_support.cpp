@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,23 @@ std::string ReadFileText(const std::string& path) {
 void WriteFileText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+DiskFull::DiskFull(uint64_t bytes) {
+  rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  OldLimit = limit.rlim_cur;
+  limit.rlim_cur = bytes;
+  OldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFull::~DiskFull() {
+  rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = OldLimit;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, OldHandler);
 }
 
 std::string PlayDir() { return PLAY_DIR; }

@@ -20,5 +20,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
+// A full disk, as far as this process is concerned: while it lives, no
+// file grows beyond 'bytes' (a write past that fails, with no signal).
+class DiskFull {
+ public:
+  explicit DiskFull(uint64_t bytes);
+  ~DiskFull();
+  DiskFull(const DiskFull&) = delete;
+  DiskFull& operator=(const DiskFull&) = delete;
+
+ private:
+  uint64_t OldLimit;
+  void (*OldHandler)(int);
+};
+
 // The folder that holds the built play directory's data files.
 std::string PlayDir();

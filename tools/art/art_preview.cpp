@@ -13,7 +13,7 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 
 namespace {

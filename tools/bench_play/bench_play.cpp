@@ -26,7 +26,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 #include "platform/headless.h"
 #include "platform/vga.h"
 

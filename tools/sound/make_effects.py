@@ -20,7 +20,11 @@ def main():
         # A 20 Hz high-pass takes out the offset of lopsided waves, which
         # would only waste the 8 bits.
         signal = highpass(signal, rate, 20)
-        write_wav(os.path.join(outdir, name), rate, normalize(signal, 0.9))
+        # Peaks about 7 dB below full scale: the game mixes its four voices
+        # at three times the gain at which four full ones reach full scale,
+        # and at this level two effects at once stay under the mixer's soft
+        # limit (tools/sound/soundlevels measures it).
+        write_wav(os.path.join(outdir, name), rate, normalize(signal, 0.45))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "levels/playergrids.h"
+#include "game/play/playergrids.h"
 
 #include <cstring>
 

@@ -1,0 +1,43 @@
+#include "game/gamestate.h"
+
+#include <cstring>
+
+#include "game/data/data_state.h"
+#include "game/front/front.h"
+#include "game/play/play.h"
+#include "game/sound/sound.h"
+#include "gfx/fonts.h"
+#include "gfx/gfx.h"
+#include "gfx/palette.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "input/timer.h"
+#include "platform/digest.h"
+#include "soundkit/soundkit.h"
+
+void GameStateReset() {
+  SoundStateReset();
+  SoundKitStateReset();
+  TimerStateReset();
+  KeyboardStateReset();
+  MouseStateReset();
+  GfxStateReset();
+  std::memset(GamePalette, 0, sizeof GamePalette);
+  SmallFontNarrowOne = false;
+  DataStateReset();
+  PlayStateReset();
+  TitleStateReset();
+}
+
+void GameStateDigest(StateDigest& digest) {
+  SoundStateDigest(digest);
+  SoundKitStateDigest(digest);
+  TimerStateDigest(digest);
+  KeyboardStateDigest(digest);
+  MouseStateDigest(digest);
+  GfxStateDigest(digest);
+  digest.Add(GamePalette, SmallFontNarrowOne);
+  DataStateDigest(digest);
+  PlayStateDigest(digest);
+  TitleStateDigest(digest);
+}

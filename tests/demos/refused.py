@@ -1,0 +1,76 @@
+"""Demos that do not fit are refused with one line and exit code 2, before
+anything is replayed; a demo that no longer matches the game is stopped at
+the first checkpoint that differs, with exit code 1."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+game, editor, play_dir, demo_dir = sys.argv[1:5]
+good = open(os.path.join(demo_dir, "levels.dem"), "rb").read()
+scratch = tempfile.mkdtemp()
+failed = False
+
+
+def demo_file(name, data):
+    path = os.path.join(scratch, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def play_copy(change=None):
+    folder = tempfile.mkdtemp(dir=scratch)
+    for name in os.listdir(play_dir):
+        if name.upper() not in ("BRAMBO.INI", "BRAMBO.HI"):
+            shutil.copy(os.path.join(play_dir, name), folder)
+    if change:
+        change(folder)
+    return folder
+
+
+def other_level_file(folder):
+    with open(os.path.join(folder, "BRAMBO.DAT"), "r+b") as f:
+        f.seek(1000)
+        f.write(b"\x05")
+
+
+def without_an_effect(folder):
+    os.remove(os.path.join(folder, "boing.wav"))
+
+
+damaged = bytearray(good)
+damaged[len(good) // 2] ^= 0x40
+other_version = bytearray(good)
+other_version[8] = 9
+
+cases = [
+    # name, program, demo path, folder, exit code, words in the line
+    ("no such file", game, os.path.join(scratch, "none.dem"), play_dir, 2, "There is no demo"),
+    ("not a demo", game, demo_file("text.dem", b"hello, this is not a demo at all\n" * 10), play_dir, 2,
+     "is not a demo"),
+    ("cut short", game, demo_file("cut.dem", good[: len(good) // 2]), play_dir, 2, "damaged or cut short"),
+    ("header only", game, demo_file("header.dem", good[:40]), play_dir, 2, "damaged or cut short"),
+    ("a byte changed", game, demo_file("damaged.dem", bytes(damaged)), play_dir, 2, "damaged or cut short"),
+    ("another format", game, demo_file("version.dem", bytes(other_version)), play_dir, 2, "format 9"),
+    ("a game demo in the editor", editor, os.path.join(demo_dir, "levels.dem"), play_dir, 2,
+     "recorded in the game"),
+    ("an editor demo in the game", game, os.path.join(demo_dir, "editor.dem"), play_dir, 2,
+     "recorded in the level editor"),
+    ("another level file", game, os.path.join(demo_dir, "levels.dem"), play_copy(other_level_file), 2,
+     "another level file"),
+    ("an effect missing", game, os.path.join(demo_dir, "levels.dem"), play_copy(without_an_effect), 1,
+     "went out of step at retrace"),
+]
+for name, program, demo, folder, code, words in cases:
+    run = subprocess.run([program, "--timedemo", demo], cwd=folder, capture_output=True, text=True,
+                         env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=120)
+    lines = run.stdout.strip().splitlines()
+    ok = run.returncode == code and any(words in line for line in lines)
+    if code == 2:
+        ok = ok and len(lines) == 1
+    print(("ok     " if ok else "FAILED ") + name + ": exit " + str(run.returncode) + ", " + (lines[-1] if lines else "no output"))
+    failed = failed or not ok
+shutil.rmtree(scratch)
+sys.exit(1 if failed else 0)
