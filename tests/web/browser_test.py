@@ -71,12 +71,20 @@ def panel_digit(frame, right, top):
     return DIGITS.index(lit) if lit in DIGITS else (None if lit == "0" * 15 else "?" + lit)
 
 
+def banana_colour(pixel):
+    r, g, b = pixel
+    return r > 150 and g > 120 and b < 100
+
+
+def banana_left(frame):
+    return min(x for y in range(180, 198) for x in range(61, 319) if banana_colour(frame.getpixel((x, y))))
+
+
 def in_play(frame):
     """The panel at full brightness and the banana drawn: the frames of play
     run, where Escape is read."""
     bright = max(max(frame.getpixel((x, y))) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200
-    banana = any(r > 150 and g > 120 and b < 100 for r, g, b in
-                 (frame.getpixel((x, y)) for y in range(180, 198) for x in range(61, 319, 2)))
+    banana = any(banana_colour(frame.getpixel((x, y))) for y in range(180, 198) for x in range(61, 319, 2))
     return bright and banana
 
 
@@ -149,6 +157,16 @@ def test_game_start_and_escape(page):
     panel = (panel_digit(frame, 52, 17), panel_digit(frame, 52, 77), panel_digit(frame, 52, 107))
     check(panel == (1, 3, 1), "the panel reads player, lives, level %r, not (1, 3, 1)" % (panel,))
     check(panel_digit(frame, 52, 47) is None, "the score is not blank")
+    # The banana follows the mouse: 60 pixels of the picture to the right
+    # are 120 driver units, which the game halves.
+    before = banana_left(frame)
+    x, y = page.at_picture(160, 100)
+    for step in range(1, 11):
+        page.mouse("mouseMoved", x + step * 6 * page.canvas_box()[2] / 320, y)
+        time.sleep(0.05)
+    time.sleep(0.3)
+    moved = banana_left(page.frame()) - before
+    check(55 <= moved <= 65, "the banana moved %d pixels for 60 of the mouse" % moved)
     page.key("Escape", "Escape")
     wait_for_picture(page, title_matches, 20, "title_after_game")
 
