@@ -4,12 +4,14 @@
 #include "game/front/front.h"
 #include "game/gamestate.h"
 #include "game/sound/sound.h"
+#include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
+#include "platform/window.h"
 
 // The processors this builds for are all far beyond an 80386; the check
 // and its message stay as the one fatal path that ends before anything ran.
@@ -29,6 +31,8 @@ int GameMain() {
   LoadDataFiles();
   StartLevel = 1;
   MouseInit();
+  const Image* icon = BerryPicture(1, 2);
+  WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
   GfxInit(0);
   InstallKeyboardHandler();
   ExitRestoreVectors = RestoreKeyboardVector;

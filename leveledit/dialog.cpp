@@ -26,6 +26,8 @@ static int32_t EntryValue(const std::string& text) {
   return int32_t(value);
 }
 
+static void LoadCurrentLevel() { EditorLoadLevel(CurrentLevel); }
+
 void EditorLoadDialog() {
   MouseHide();
   DrawSmallText(60, 160, "LEVEL NO.");
@@ -35,9 +37,7 @@ void EditorLoadDialog() {
   if (n > LevelCount) n = LevelCount;
   if (n < FirstEditableLevel) n = FirstEditableLevel;
   CurrentLevel = uint8_t(n);
-  DrawSmallText(60, 160, "LOADING");
-  EditorLoadLevel(CurrentLevel);
-  FillBox(60, 160, 259, 14, 0);
+  EditorShowWord("LOADING", LoadCurrentLevel);
   EditorDrawGrid();
   MouseShow();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
@@ -9,6 +10,8 @@
 #include "platform/bioskeys.h"
 #include "platform/dos.h"
 #include "platform/mousedrv.h"
+#include "platform/vga.h"
+#include "platform/window.h"
 
 Grid EditGrid;
 Grid EditClipboard;
@@ -36,6 +39,9 @@ void EditorStartUp(int argc, char** argv) {
   // In a window the pointer follows the desktop pointer instead of being captured.
   MouseDriverSetAbsolute(true);
   MouseInit();
+  WindowSetTitle("Shooting Bramboberry Level Editor");
+  const Image* icon = BerryPicture(1, 4);
+  WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
   GfxInit(0);
   DosSetVector(0x23, EditorQuit);
   MouseMoveTo(150, 50);
@@ -65,14 +71,17 @@ uint8_t EditorReadKey() {
   return key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
 }
 
-// The word stays on the screen while the operation runs; with waitRetrace
-// at least one frame.
-static void EditorMessage(const char* word, void (*operation)(), bool waitRetrace) {
-  MouseHide();
+void EditorShowWord(const char* word, void (*operation)()) {
   DrawSmallText(60, 160, word);
+  VgaShowNow();
   operation();
-  if (waitRetrace) WaitRetrace();
+  WaitRetrace();
   FillBox(60, 160, 259, 14, 0);
+}
+
+static void EditorMessage(const char* word, void (*operation)()) {
+  MouseHide();
+  EditorShowWord(word, operation);
   MouseShow();
   EditorDrawGrid();
 }
@@ -97,10 +106,10 @@ void EditorKey(uint8_t key) {
     case '3':
       if (++SelectedHits == 20) SelectedHits = 1;
       break;
-    case 'C': EditorMessage("COPYING", CopyToClipboard, true); break;
-    case 'X': EditorMessage("EMPTYING", ClearClipboard, true); break;
-    case 'P': EditorMessage("PASTING", PasteClipboard, true); break;
-    case 'S': EditorMessage("SAVING", SaveCurrentLevel, false); break;
+    case 'C': EditorMessage("COPYING", CopyToClipboard); break;
+    case 'X': EditorMessage("EMPTYING", ClearClipboard); break;
+    case 'P': EditorMessage("PASTING", PasteClipboard); break;
+    case 'S': EditorMessage("SAVING", SaveCurrentLevel); break;
     case 'L': EditorLoadDialog(); break;
     default: break;
   }

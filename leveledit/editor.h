@@ -33,6 +33,9 @@ void EditorMainLoopPass();
 uint8_t EditorReadKey();
 // Acts on one upper-cased key by the key table (without the panel redraw).
 void EditorKey(uint8_t key);
+// The message word at (60, 160) while 'operation' runs: shown at once, kept
+// up until the next frame has begun, then cleared.
+void EditorShowWord(const char* word, void (*operation)());
 
 // panel.cpp. The left panel with the selections, the key help and the
 // level number; all 180 cells of EditGrid, with the pointer hidden.

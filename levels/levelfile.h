@@ -41,7 +41,8 @@ void ReadLevel(uint8_t level, Grid& grid);
 // anything fails.
 bool SaveLevel(uint8_t level, const Grid& grid);
 
-// The countable berries of a grid: Kind != 0 and Status != 0.
+// The countable berries of a grid: Kind != 0 and Status != 0 (what
+// FetchPlayerGrid starts a level with).
 uint16_t CountBerries(const Grid& grid);
 
 // The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two

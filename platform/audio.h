@@ -6,9 +6,12 @@
 
 using AudioMixer = void (*)(int16_t* stereo, int frames);
 
-// Opens the device at the given rate with about 20-25 ms of buffering.
-// Returns false when there is no audio device.
+// Opens the device at the given rate with about 20-25 ms of buffering; a
+// device already open at that rate for that mixer stays as it is, without
+// a gap. Returns false when there is no audio device.
 bool AudioOpen(int rate, AudioMixer mixer);
+// Closes the device (at the end of the program, or for a card that plays
+// nothing).
 void AudioClose();
 // Held around changes of state that the mixer reads.
 void AudioLock();

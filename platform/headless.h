@@ -25,6 +25,9 @@ uint64_t HeadlessMicroseconds();  // the virtual clock
 void HeadlessAt(uint64_t retrace, std::function<void()> action);
 // Runs 'action' at every delivery point after each retrace (autopilots).
 void HeadlessEveryFrame(std::function<void()> action);
+// Calls 'observer' with each frame as it is shown (at a retrace, a frame of
+// a key wait, VgaShowNow), pointer included. One observer; the reset drops it.
+void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer);
 
 // Input events, delivered at the next delivery point, in order.
 // A key press sends the make code and the character (0 for none; extended

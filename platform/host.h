@@ -14,6 +14,9 @@ bool HostWaitUntil(uint64_t deadline);
 void HostSleepUntil(uint64_t deadline);
 // Passes every waiting host event on to the Machine* event calls.
 void HostPumpEvents();
+// The program's command line: the host takes its own options from it
+// (--no-gamepad); the game itself reads none.
+void HostCommandLine(int argc, char** argv);
 // The time of day, in nanoseconds since midnight.
 uint64_t HostTimeOfDay();
 
@@ -23,6 +26,10 @@ bool HostOpenScreen();
 void HostCloseScreen();
 // Shows MachineShownFrame through the DAC (skipped when nothing changed).
 void HostPresent();
+// The mouse driver's pointer was placed (function 4) while it follows the
+// desktop pointer: the desktop pointer goes to that spot of the picture
+// (driver units), now if the window has the focus, else when it gets it.
+void HostPointerPlaced(int x, int y);
 
 // A line of text that DosWriteLine has written.
 void HostTextWritten(const std::string& line);

@@ -22,6 +22,7 @@ uint64_t EveryFrameDoneAt;
 uint64_t RetraceLimit;
 uint64_t LastActivity;
 std::vector<std::string> Text;
+std::function<void(const uint8_t*)> PresentObserver;
 
 AudioMixer Mixer;
 bool AudioKept = true;
@@ -100,11 +101,19 @@ void HostPumpEvents() {
 uint64_t HostTimeOfDay() { return StartOfDay + Clock; }
 bool HostOpenScreen() { return true; }
 void HostCloseScreen() {}
-void HostPresent() {}
+void HostPresent() {
+  if (!PresentObserver) return;
+  uint8_t frame[ScreenWidth * ScreenHeight];
+  MachineShownFrame(frame);
+  PresentObserver(frame);
+}
+void HostPointerPlaced(int, int) {}
+void HostCommandLine(int, char**) {}
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
+  if (Mixer == mixer && AudioRate == rate) return true;
   AudioRate = rate;
   Mixer = mixer;
   AudioRemainder = 0;
@@ -124,6 +133,7 @@ void HeadlessReset() {
   RetraceLimit = 0;
   LastActivity = 0;
   Text.clear();
+  PresentObserver = nullptr;
   Mixer = nullptr;
   AudioRate = 0;
   AudioRemainder = 0;
@@ -137,6 +147,7 @@ uint64_t HeadlessMicroseconds() { return Clock / 1000; }
 
 void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplace(retrace, std::move(action)); }
 void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
+void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer) { PresentObserver = std::move(observer); }
 
 void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { QueueHostEvent(QueuedEvent::Key, scanCode, character); }
 void HeadlessKeyUp(uint8_t scanCode) { QueueHostEvent(QueuedEvent::Key, scanCode | 0x80); }

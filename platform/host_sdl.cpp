@@ -15,9 +15,11 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host_sdl.h"
+#include "platform/host_sdl_pad.h"
 #include "platform/machine.h"
 #include "platform/screenshot.h"
 #include "platform/vga.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ bool Dirty = true;
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
 double MotionRestX, MotionRestY;  // fractions of driver units
+bool PointerPending;              // a placed pointer waits for the focus
+int PointerX, PointerY;           // driver units
 
 uint64_t MonotonicNs() {
   timespec now;
@@ -172,7 +176,7 @@ void Capture(bool on) {
 
 void HandleKey(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& key = event.keysym;
-  if (key.scancode == SDL_SCANCODE_PRINTSCREEN) {
+  if (SdlIsScreenshotKey(key.scancode)) {
     if (event.type == SDL_KEYDOWN && !event.repeat) SaveScreenshot();
     return;
   }
@@ -204,9 +208,22 @@ void HandleMotion(const SDL_MouseMotionEvent& motion) {
   if (dx != 0 || dy != 0) MachineMouseMotion(dx, dy);
 }
 
+// The desktop pointer to the driver's spot of the picture: the middle of
+// the window pixels that show it, so that the motion the warp reports
+// maps back to the same spot.
+void WarpPointer() {
+  const SDL_Rect area = PictureInWindow();
+  SDL_WarpMouseInWindow(Window, area.x + (PointerX * area.w + area.w / 2) / 640,
+                        area.y + (PointerY * area.h + area.h / 2) / ScreenHeight);
+  PointerPending = false;
+}
+
 void HandleWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: Capture(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Capture(true);
+      if (PointerPending) WarpPointer();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -215,6 +232,17 @@ void HandleWindow(const SDL_WindowEvent& event) {
       break;
     default: break;
   }
+}
+
+void SetIcon() {
+  const std::vector<uint32_t>& pixels = WindowIconPixels();
+  if (pixels.empty()) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), WindowIconWidth(),
+                                                         WindowIconHeight(), 32, WindowIconWidth() * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(Window, icon);
+  SDL_FreeSurface(icon);
 }
 
 // OpenGL emulated on the processor (Mesa's llvmpipe, as under Xvfb) is
@@ -286,9 +314,10 @@ void HostPumpEvents() {
         break;
       case SDL_WINDOWEVENT: HandleWindow(event.window); break;
       case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
-      default: break;
+      default: PadEvent(event); break;
     }
   }
+  PadMotion();
 }
 
 uint64_t HostTimeOfDay() {
@@ -312,8 +341,9 @@ bool HostOpenScreen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  Window = SDL_CreateWindow("Shooting Bramboberry", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  Window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (Window != nullptr) SetIcon();
   const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
   Software = !driverChosen && !HasGpuRenderNode();
   if (Window != nullptr && !Software) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -335,11 +365,13 @@ bool HostOpenScreen() {
   if (!Software) SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight * 6 / 5);
   if (MouseDriverIsAbsolute()) SDL_ShowCursor(SDL_DISABLE);
+  else PadStart();  // the game's: the editor follows the desktop pointer
   UpdateLayout();
   return true;
 }
 
 void HostCloseScreen() {
+  PadStop();
   if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
   if (ScreenTexture != nullptr) SDL_DestroyTexture(ScreenTexture);
   if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
@@ -362,6 +394,13 @@ void HostPresent() {
   std::memcpy(LastDac, dac, sizeof LastDac);
   Dirty = false;
   Draw(frame, dac);
+}
+
+void HostPointerPlaced(int x, int y) {
+  PointerX = x;
+  PointerY = y;
+  PointerPending = true;
+  if (Window != nullptr && (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS)) WarpPointer();
 }
 
 void HostTextWritten(const std::string&) {}

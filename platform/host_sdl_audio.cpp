@@ -5,15 +5,18 @@
 
 static SDL_AudioDeviceID Device;
 static AudioMixer Mixer;
+static int Rate;
 
 static void Callback(void*, Uint8* stream, int length) {
   Mixer(reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
+  if (Device != 0 && rate == Rate && mixer == Mixer) return true;
   if (Device != 0) AudioClose();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mixer = mixer;
+  Rate = rate;
   SDL_AudioSpec wanted{};
   wanted.freq = rate;
   wanted.format = AUDIO_S16SYS;

@@ -80,6 +80,10 @@ static uint8_t CharacterOf(const SDL_Keysym& key) {
   return 0;
 }
 
+bool SdlIsScreenshotKey(SDL_Scancode code) {
+  return code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
+}
+
 bool SdlKeyToPc(const SDL_Keysym& key, uint8_t& scanCode, uint8_t& character) {
   scanCode = ScanCodeOf(key.scancode);
   if (scanCode == 0) return false;

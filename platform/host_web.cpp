@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/event_queue.h"
 #include "platform/host.h"
 #include "platform/host_web.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ EM_JS(double, WebMillisecondsSinceMidnight, (), {
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
 });
 
-EM_JS(int, WebOpenScreen, (int absoluteMouse), { return WebHost.openScreen(absoluteMouse != 0); });
+EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height), {
+  return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height);
+});
 EM_JS(void, WebCloseScreen, (), { WebHost.closeScreen(); });
 EM_JS(void, WebShowFrame, (const uint8_t* rgba), { WebHost.showFrame(rgba); });
 
@@ -95,7 +99,9 @@ void HostPumpEvents() { DeliverQueuedHostEvents(); }
 uint64_t HostTimeOfDay() { return uint64_t(WebMillisecondsSinceMidnight()) * 1000000u; }
 
 bool HostOpenScreen() {
-  ScreenOpen = WebOpenScreen(MouseDriverIsAbsolute()) != 0;
+  const std::vector<uint32_t>& icon = WindowIconPixels();
+  ScreenOpen = WebOpenScreen(MouseDriverIsAbsolute(), WindowTitle().c_str(), icon.empty() ? nullptr : icon.data(),
+                             WindowIconWidth(), WindowIconHeight()) != 0;
   Dirty = true;
   return ScreenOpen;
 }
@@ -125,6 +131,13 @@ void HostPresent() {
   for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) out[i] = colours[frame[i]];
   WebShowFrame(Rgba);
 }
+
+// A page cannot move the desktop pointer: the editor's pointer goes back
+// to the desktop pointer's place when the mouse moves next.
+void HostPointerPlaced(int, int) {}
+
+// The page has no options of its own.
+void HostCommandLine(int, char**) {}
 
 // Everything written reaches the page through standard output already.
 void HostTextWritten(const std::string&) {}

@@ -96,9 +96,11 @@ var WebHost = (function () {
       event.preventDefault();
       return;
     }
-    if (event.code === 'PrintScreen') {
+    // PrintScreen, or F12 for desktops that keep PrintScreen to themselves
+    // (the browser may keep F12 for its own tools).
+    if (event.code === 'PrintScreen' || event.code === 'F12') {
       if (down && !event.repeat) savePicture();
-      event.preventDefault();
+      if (event.code === 'PrintScreen') event.preventDefault();
       return;
     }
     var taken = send(function () {
@@ -165,9 +167,25 @@ var WebHost = (function () {
     sleeper = { wakeUp: wakeUp, onEvent: wakeOnEvent !== 0, timer: setTimeout(wake, ms) };
   };
 
-  host.openScreen = function (absolute) {
+  // The window's title and icon become the page's.
+  host.openScreen = function (absolute, title, icon, width, height) {
     absoluteMouse = absolute;
     screenOpen = true;
+    if (title) document.title = title;
+    if (icon) {
+      var image = document.createElement('canvas');
+      image.width = width;
+      image.height = height;
+      var pixels = image.getContext('2d').createImageData(width, height);
+      for (var i = 0; i < width * height; ++i) {
+        var argb = HEAPU32[(icon >> 2) + i];
+        pixels.data.set([argb >>> 16 & 255, argb >>> 8 & 255, argb & 255, argb >>> 24], 4 * i);
+      }
+      image.getContext('2d').putImageData(pixels, 0, 0);
+      var link = document.querySelector('link[rel="icon"]') || document.head.appendChild(document.createElement('link'));
+      link.rel = 'icon';
+      link.href = image.toDataURL('image/png');
+    }
     return 1;
   };
 

@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 
 static AudioMixer Mixer;
+static int Rate;
 static int16_t Block[2 * 4096];
 
 EM_JS(int, WebAudioOpen, (int rate), { return WebHost.audioOpen(rate); });
@@ -21,9 +22,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* WebAudioMix(int frames) {
 }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
+  if (Mixer == mixer && Rate == rate) return true;
   if (Mixer != nullptr) AudioClose();
   if (!WebAudioOpen(rate)) return false;
   Mixer = mixer;
+  Rate = rate;
   return true;
 }
 

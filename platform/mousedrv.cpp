@@ -4,6 +4,7 @@
 
 #include "platform/demo.h"
 #include "platform/digest.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
@@ -84,6 +85,7 @@ void MouseDriverMoveTo(uint16_t x, uint16_t y) {
   X = x;
   Y = y;
   ClampPosition();
+  if (Absolute) HostPointerPlaced(X, Y);
 }
 
 // The driver swaps limits given the wrong way round, as MOUSE.COM did.

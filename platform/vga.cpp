@@ -49,6 +49,9 @@ void VgaReadDac(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
 }
 
 void VgaWaitRetrace() { MachineWaitRetrace(); }
+void VgaShowNow() {
+  if (!MachineIsVirtual()) HostPresent();
+}
 
 void MachineShownFrame(uint8_t frame[64000]) {
   std::memcpy(frame, Screen, sizeof Screen);

@@ -29,3 +29,7 @@ void VgaReadDac(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
 // (70.086 Hz, on an absolute schedule) after showing the current frame.
 // Host events (keys, mouse, window) and due timer ticks are delivered here.
 void VgaWaitRetrace();
+// Shows the current frame at once, between retraces, and delivers nothing:
+// a real VGA shows its memory all the time, so a program that is about to
+// be busy (a file operation) has what it drew seen meanwhile.
+void VgaShowNow();

@@ -14,7 +14,6 @@
 uint8_t SoundKitError = 0;
 
 static bool Started = false;
-static bool DeviceOpen = false;
 static uint16_t VoicesAvailable = MixerVoices;
 
 // The slowest output the mixer is built for; lower rates cannot start.
@@ -25,25 +24,32 @@ constexpr int MinOutputRate = 4000;
 static bool CardPlaysSound(uint8_t type) { return type >= 1 && type <= 5; }
 
 namespace {
-// Holds the audio callback off while the main thread changes what it reads.
+// Holds the audio callback off while the main thread changes what it reads
+// (nothing to hold while no device is open).
 struct MixerLock {
-  MixerLock() { if (DeviceOpen) AudioLock(); }
-  ~MixerLock() { if (DeviceOpen) AudioUnlock(); }
+  MixerLock() { AudioLock(); }
+  ~MixerLock() { AudioUnlock(); }
 };
 }  // namespace
 
+// The device, once open, stays open to the end of the program: a stopped
+// kit is a silent mixer, so there is no gap, click or truncated capture
+// between the title music and the effects of a game.
 bool SoundKitInit(const CardSettings& settings) {
   if (Started) return false;
   int rate = settings.Bytes[6] | settings.Bytes[7] << 8;
   if (rate < MinOutputRate) return false;
-  MixerReset(rate);
+  {
+    MixerLock lock;
+    MixerReset(rate);
+  }
   VoicesAvailable = MixerVoices;
   // Without an audio device the kit still starts and plays nothing; the
   // player is told once.
   const bool plays = CardPlaysSound(settings.Bytes[0]);
-  DeviceOpen = plays && AudioOpen(rate, MixOutput);
+  if (!plays) AudioClose();
   static bool toldNoDevice = false;
-  if (plays && !DeviceOpen && !toldNoDevice) {
+  if (plays && !AudioOpen(rate, MixOutput) && !toldNoDevice) {
     DosWriteLine("No audio device: the game goes on without sound.");
     toldNoDevice = true;
   }
@@ -53,8 +59,7 @@ bool SoundKitInit(const CardSettings& settings) {
 
 void SoundKitDone() {
   if (!Started) return;
-  if (DeviceOpen) AudioClose();
-  DeviceOpen = false;
+  MixerLock lock;
   PlayerStop();
   MixerReset(MixerRate());
   Started = false;

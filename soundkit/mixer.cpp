@@ -27,12 +27,14 @@ static int OutputRate = 44100;
 static float RampStep = 1;  // gain change per output frame: a full swing in 2 ms
 static float MasterGain = 0;
 static uint8_t MusicVolume = 255;
+static uint8_t GlobalVolume = 64;
 
 void MixerReset(int outputRate) {
   OutputRate = outputRate;
   RampStep = 500.0f / float(outputRate);
   for (int v = 0; v < MixerVoices; v++) Voices[v] = Tails[v] = Voice();
   MusicVolume = 255;
+  GlobalVolume = 64;
   MixerSetGain(4, 64);
 }
 
@@ -45,6 +47,7 @@ void MixerSetGain(uint16_t voices, uint8_t amplification) {
 }
 
 void MixerSetMusicVolume(uint8_t volume) { MusicVolume = volume; }
+void MixerSetGlobalVolume(uint8_t volume) { GlobalVolume = std::min<uint8_t>(volume, 64); }
 
 static void FadeOut(int voice) {
   if (Voices[voice].Sound) Tails[voice] = Voices[voice];
@@ -113,7 +116,7 @@ static void MixVoice(Voice& v, float* out, int frames, bool fading) {
   bool loops = (s.Flags & SampleLoops) && s.LoopEnd > s.LoopStart;
   float targetLeft = 0, targetRight = 0;
   if (!fading) {
-    float level = v.Volume / 64.0f * (v.Music ? MusicVolume / 255.0f : 1.0f);
+    float level = v.Volume / 64.0f * (v.Music ? MusicVolume / 255.0f * GlobalVolume / 64.0f : 1.0f);
     targetLeft = level * std::min(1.0f, (0x80 - v.Pan) / 64.0f);
     targetRight = level * std::min(1.0f, v.Pan / 64.0f);
   }

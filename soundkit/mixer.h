@@ -10,11 +10,14 @@ constexpr int MixerVoices = 4;
 // Output beyond this share of full scale is bent smoothly into saturation.
 constexpr float MixerSoftLimit = 0.75f;
 
-// All voices idle, music volume 255, 4 voices at amplification 64.
+// All voices idle, music volume 255, global volume 64, 4 voices at
+// amplification 64.
 void MixerReset(int outputRate);
 int MixerRate();
 void MixerSetGain(uint16_t voices, uint8_t amplification);
 void MixerSetMusicVolume(uint8_t volume);
+// The playing module's global volume, 0..64, over all its voices.
+void MixerSetGlobalVolume(uint8_t volume);
 
 // Starts 'sample' from 'offset' on the voice at its own period and volume,
 // replacing (with a short fade) what the voice played.

@@ -275,6 +275,10 @@ void PlayerStart(const Module* module, int voices) {
     VoiceCut(ch);
     SetPan(ch, module->Song[SongPans + ch]);
   }
+  // Byte 44 scales the whole song, 0..64; players of the format read 0 as
+  // full volume and cap larger values at 64.
+  const uint8_t global = module->Song[SongGlobalVolume];
+  MixerSetGlobalVolume(global == 0 ? 64 : global);
   Order = Row = Tick = 0;
   NextOrder = LoopTo = -1;
   FramesToTick = 0;

@@ -50,6 +50,7 @@ struct Module {
 // Song header fields.
 constexpr int SongOrderCount = 36;
 constexpr int SongVoiceCount = 42;
+constexpr int SongGlobalVolume = 44;
 constexpr int SongAmplification = 45;
 constexpr int SongSpeed = 46;
 constexpr int SongTempo = 47;

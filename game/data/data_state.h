@@ -4,6 +4,7 @@
 
 class StateDigest;
 
-// As loaded, before any file was read.
+// Back to before any file was read (default settings, empty names, the
+// built-in ten, seed 0), and the digest of it; GameStateReset/Digest's part.
 void DataStateReset();
 void DataStateDigest(StateDigest& digest);

@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-// Writes 'line' to standard output unless it was written already.
+// Writes 'line' to standard output unless it was written already; the
+// settings and high-score files tell their failures through it.
 void TellOnce(const std::string& line);
 // A run begins (LoadDataFiles): every line may be told again.
 void ForgetToldLines();

@@ -12,4 +12,5 @@ struct TrigTable {
 extern TrigTable SinTable;
 extern TrigTable CosTable;
 
+// Both tables, from std::sin and std::cos.
 void FillTrigTables();

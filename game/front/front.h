@@ -3,15 +3,32 @@
 #include <cstdint>
 #include <string>
 
+// GameMain's game: rounds of turns from startLevel until every player is
+// out, then the hall of fame; Escape during play ends it at once.
 void PlayGame(uint8_t playerCount, uint8_t startLevel);
+// After each round of a game of two or more (PlayGame): the players ranked
+// by score, with level and lives, for about a second or until a key.
 void ShowScoreboard(uint8_t playerCount);
 
+// Before every game (GameMain): the title, its music and the berries until
+// P, Escape or a click; the effects are then loaded, and Escape quits.
 void TitleScreen();
+// Title key O: sound, start level by password, speed, players and names,
+// until any other key; then BRAMBO.INI is written.
 void OptionsScreen();
+// Title key G: three pages over the title, each until a key.
 void InstructionsScreen();
+// The table in the central box; with waitForKey (title key H) it waits
+// under "PRESS ANY KEY" and clears the box again.
 void ShowHallOfFame(bool waitForKey);
+// At the end of a game (PlayGame): scores above the tenth go in, players
+// still called PLAYER type a name, BRAMBO.HI is written, the table shown.
 void EnterHallOfFame(uint8_t playerCount);
+// The input field for names and passwords: letters, spaces, Backspace, at
+// most 12, until Enter (or Ctrl-Break, passed on); returns it upper-case.
 std::string EnterText(int16_t x, uint8_t y);
+// The score of a "name@score" entry (or a bare number): a signed decimal
+// after leading spaces, 0 when it is not a 32-bit number.
 int32_t ScoreOf(const std::string& entry);
 
 // The title animation as loaded and its digest (the scroller's included).

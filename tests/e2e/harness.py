@@ -12,11 +12,13 @@ Use from a test script (any folder under tests/), registered with CTest:
         run.key("Escape")             # xdotool key names: Return, Up, F5, a ...
         run.type("HELLO")
         run.mouse_to(160, 100)        # a pixel of the 320x200 picture
+        run.picture("title.png")      # that picture in a screenshot, RGB bytes
         run.click(1)                  # 1 left, 3 right
         run.tap(1)                    # press and release at once, as a touchpad does
         run.close_window()            # the window's close button
         run.screenshot("title.png")   # the whole virtual screen (ImageMagick)
-        run.picture("title.png")      # the 320x200 picture in it, as RGB rows
+        run.title(), run.icon()       # the window's title and icon (width, height, ARGB)
+        run.pointer()                 # the desktop pointer, in screen pixels
         code = run.wait_exit(timeout=20)
         assert code == 0, run.stdout
         run.read_file("BRAMBO.INI")   # files left in the working directory
@@ -28,8 +30,10 @@ Use from a test script (any folder under tests/), registered with CTest:
 
 Each Run has its own Xvfb server and a fresh temporary working directory
 holding a copy of the play directory's data files (or only `files`, when
-given: a list of names to copy). The window is 960x720 at the centre of a
-1280x1024 screen. check() prints what went wrong and exits non-zero.
+given: a list of names to copy). The program runs with SDL's dummy audio
+driver unless `env` says otherwise (a dict of variables to add). The window
+is 960x720 at the centre of a 1280x1024 screen. check() prints what went
+wrong and exits non-zero.
 """
 
 import ctypes
@@ -51,9 +55,21 @@ def check(condition, message):
         sys.exit(1)
 
 
+def _xlib():
+    """Xlib through ctypes, with the calls every user here makes."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
 class Run:
-    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False):
+    def __init__(self, program, play_dir, args=(), files=None, keep_dir=False, env=None):
         self.program = os.path.abspath(program)
+        self.env = env or {}
         self.play_dir = play_dir
         self.args = list(args)
         self.files = files
@@ -79,7 +95,11 @@ class Run:
             # The X and SDL libraries keep memory to the end; leaks in our own
             # code are the unit tests' business.
             asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
-            env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
+            # The pad's settings come from the working directory, not the
+            # home of whoever runs the tests.
+            env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan,
+                       XDG_CONFIG_HOME=self.dir)
+            env.update(self.env)
             self.process = subprocess.Popen([self.program] + self.args, cwd=self.dir, env=env,
                                             stdout=self._out, stderr=self._err)
         except BaseException:
@@ -164,15 +184,31 @@ class Run:
                 return values
             time.sleep(0.1)
 
-    def mouse_to(self, x, y):
-        """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
+    def picture_area(self):
+        """Where the 4:3 picture is on the screen: left, top, width, height."""
         values = self._window_geometry()
         left, top = int(values["X"]), int(values["Y"])
         width, height = int(values["WIDTH"]), int(values["HEIGHT"])
         pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-        px = left + (width - pw) // 2 + (x + 0.5) * pw / 320
-        py = top + (height - ph) // 2 + (y + 0.5) * ph / 200
-        self._xdotool("mousemove", str(int(px)), str(int(py)))
+        return left + (width - pw) // 2, top + (height - ph) // 2, pw, ph
+
+    def screen_point(self, x, y):
+        """The screen pixel at the middle of pixel (x, y) of the 320x200 picture."""
+        left, top, pw, ph = self.picture_area()
+        return int(left + (x + 0.5) * pw / 320), int(top + (y + 0.5) * ph / 200)
+
+    def mouse_to(self, x, y):
+        """Moves the desktop pointer to pixel (x, y) of the 320x200 picture."""
+        self._xdotool("mousemove", *(str(v) for v in self.screen_point(x, y)))
+
+    def picture(self, shot):
+        """The 320x200 picture in a screenshot of the screen, as RGB bytes row by row."""
+        left, top, pw, ph = self.picture_area()
+        raw = subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (pw, ph, left, top), "+repage", "-filter",
+                              "point", "-resize", "320x200!", "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
+        return raw
 
     def mouse_move(self, dx, dy):
         self._xdotool("mousemove_relative", "--", str(dx), str(dy))
@@ -192,14 +228,9 @@ class Run:
 
     def close_window(self):
         """Presses the window's close button (WM_DELETE_WINDOW, as a window manager sends it)."""
-        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11 = _xlib()
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
         class ClientMessage(ctypes.Structure):
             _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -219,20 +250,40 @@ class Run:
         x11.XFlush(display)
         x11.XCloseDisplay(display)
 
+    def title(self):
+        return self._xdotool("getwindowname", self.window).rstrip("\n")
+
+    def pointer(self):
+        """The desktop pointer's position on the screen."""
+        values = dict(line.split("=") for line in self._xdotool("getmouselocation", "--shell").split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def icon(self):
+        """The window's icon as (width, height, ARGB pixels), or None."""
+        x11 = _xlib()
+        x11.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.display.encode())
+        check(display, "cannot open display " + self.display)
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        x11.XGetWindowProperty(display, int(self.window), x11.XInternAtom(display, b"_NET_WM_ICON", 0), 0, 1 << 20,
+                               0, 0, ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
+                               ctypes.byref(left), ctypes.byref(data))
+        values = list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value]) if data.value else []
+        if data.value:
+            x11.XFree(data)
+        x11.XCloseDisplay(display)
+        if len(values) < 2:
+            return None
+        return values[0], values[1], [v & 0xFFFFFFFF for v in values[2:2 + values[0] * values[1]]]
+
     def screenshot(self, path):
         env = dict(os.environ, DISPLAY=self.display)
         subprocess.run(["import", "-window", "root", path], env=env, check=True)
-
-    def picture(self, shot):
-        """The 320x200 picture inside the window of a root-window screenshot, as RGB rows."""
-        values = self._window_geometry()
-        left, top, width, height = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-        pw, ph = min(width, height * 4 // 3), min(height, width * 3 // 4)
-        crop = "%dx%d+%d+%d" % (pw, ph, left + (width - pw) // 2, top + (height - ph) // 2)
-        raw = subprocess.run(["convert", shot, "-crop", crop, "+repage", "-filter", "point", "-resize", "320x200!",
-                              "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-        check(len(raw) == 320 * 200 * 3, "unexpected picture size %d" % len(raw))
-        return raw
 
     def quit_game(self, timeout=30):
         """Leaves the game from whatever screen is up: Escape held ends a game

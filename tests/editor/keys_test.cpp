@@ -1,9 +1,11 @@
 #include <functional>
 
 #include "gfx/artwork.h"
+#include "gfx/gfx.h"
 #include "leveledit/editor.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "platform/vga.h"
 #include "tests/editor/editor_fixture.h"
 
 using KeysTest = EditorTest;
@@ -54,22 +56,55 @@ TEST_F(KeysTest, HitsCycle) {
   }
 }
 
-// The word is on the screen at a retrace while the operation runs, and
-// gone afterwards.
-TEST_F(KeysTest, MessagesOfCopyEmptyAndPaste) {
+static bool ClipboardIsEmpty() {
+  for (const auto& column : EditClipboard)
+    for (const BerryCell& cell : column)
+      if (cell.Kind != 0 || cell.Status != 0 || cell.Hits != 0) return false;
+  return true;
+}
+
+// Each word reaches the screen (a shown frame) before its operation has
+// done its work, stays up until a new frame has begun, and is gone
+// afterwards.
+TEST_F(KeysTest, MessagesAreShownWhileTheirOperationRuns) {
+  const std::vector<uint8_t> file = ReadFileBytes(LevelFileName);
   const struct {
-    const char* Key;
+    const char* Keys;
     const char* Word;
-  } cases[] = {{"C", "COPYING"}, {"X", "EMPTYING"}, {"P", "PASTING"}};
+    std::function<bool()> Done;
+  } cases[] = {
+      {"C", "COPYING", [] { return !ClipboardIsEmpty(); }},
+      {"X", "EMPTYING", [] { return ClipboardIsEmpty(); }},
+      {"P", "PASTING", [] { return !GridIsFixtureLevel(21); }},
+      {"S", "SAVING", [&file] { return ReadFileBytes(LevelFileName) != file; }},
+      {"L", "LOADING", [] { return GridIsFixtureLevel(30); }},
+  };
   for (const auto& c : cases) {
     HeadlessReset();
+    WriteFileBytes(LevelFileName, file);
     StartEditor();
+    if (c.Word == std::string("EMPTYING")) CopyToClipboard();
+    if (c.Word == std::string("SAVING")) EditGrid[0][0].Kind ^= 1;
     const std::vector<uint8_t> word = TextsOnBlack(60, 160, 259, 14, {{60, 160, c.Word}});
-    bool seen = false;
-    HeadlessEveryFrame([&] { seen = seen || ScreenArea(60, 160, 259, 14) == word; });
-    HeadlessType(c.Key);
+    bool shownEarly = false;
+    uint64_t shownAt = 0, goneAt = 0;
+    HeadlessOnPresent([&](const uint8_t* frame) {
+      std::vector<uint8_t> area;
+      for (int y = 160; y < 174; ++y) area.insert(area.end(), frame + y * ScreenWidth + 60, frame + y * ScreenWidth + 319);
+      if (area == word && shownAt == 0) {
+        shownAt = HeadlessRetraces() + 1;
+        shownEarly = !c.Done();
+      } else if (area != word && shownAt != 0 && goneAt == 0) {
+        goneAt = HeadlessRetraces() + 1;
+      }
+    });
+    HeadlessType(c.Keys);
+    if (c.Word == std::string("LOADING")) TypeSlowly("30\r");
     EditorMainLoopPass();
-    EXPECT_TRUE(seen) << c.Word;
+    WaitRetrace();
+    EXPECT_TRUE(c.Done()) << c.Word;
+    EXPECT_TRUE(shownEarly) << c.Word;
+    EXPECT_GE(goneAt, shownAt + 1) << c.Word;
     EXPECT_EQ(ScreenArea(60, 160, 259, 14), std::vector<uint8_t>(259 * 14, 0)) << c.Word;
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/vga.h"
+#include "platform/window.h"
 #include "tests/editor/editor_fixture.h"
 
 using StartUpTest = EditorTest;
@@ -42,6 +43,11 @@ TEST_F(StartUpTest, FirstScreen) {
   EXPECT_EQ(ScreenArea(150, 184, 170, 16),
             TextsOnBlack(150, 184, 170, 16, {{150, 184, "SHOOTING BRAMBOBERRY LEVEL EDITOR"}}));
   EXPECT_EQ(ScreenArea(0, 160, 60, 12), TextsOnBlack(0, 160, 60, 12, {{0, 160, "LEVEL 21"}}));
+  // Its own window title, and a berry four times as large for the icon.
+  EXPECT_EQ(WindowTitle(), "Shooting Bramboberry Level Editor");
+  ASSERT_EQ(WindowIconWidth() * WindowIconHeight(), 52 * 52);
+  EXPECT_EQ(WindowIconPixels()[0], 0u);  // transparent around the berry
+  EXPECT_EQ(WindowIconPixels()[26 * 52 + 26] >> 24, 0xFFu);
   const Image* kind1 = BerryPicture(1, 2);
   EXPECT_EQ(ScreenArea(20, 20, 13, 13), std::vector<uint8_t>(ImagePixels(kind1), ImagePixels(kind1) + 169));
   // Shown at once, no fade.

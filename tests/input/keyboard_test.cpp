@@ -67,6 +67,17 @@ TEST_F(KeyboardTest, KeysStillReachTheBiosBuffer) {
   EXPECT_EQ(set, 1);
 }
 
+// F11 (57h) and F12 (58h, the window's second screenshot key) are no keys
+// of play: they set no flag.
+TEST_F(KeyboardTest, F11AndF12SetNoFlag) {
+  InstallKeyboardHandler();
+  HeadlessKeyDown(0x57);
+  HeadlessKeyDown(0x58);
+  Deliver();
+  const uint8_t* flags = const_cast<const uint8_t*>(&KeyState.Left);
+  for (size_t i = 0; i < sizeof KeyState; ++i) EXPECT_EQ(flags[i], 0) << i;
+}
+
 TEST_F(KeyboardTest, KeyHeldBeforeInstallIsFalseUntilItsNextMake) {
   HeadlessKeyDown(ScanUp);
   Deliver();

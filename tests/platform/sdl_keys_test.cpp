@@ -48,6 +48,15 @@ TEST(SdlKeys, ScanCodesAndCharacters) {
   }
 }
 
+// PrintScreen and F12 are the window's screenshot keys; the keys beside
+// them are the PC's.
+TEST(SdlKeys, ScreenshotKeys) {
+  EXPECT_TRUE(SdlIsScreenshotKey(SDL_SCANCODE_PRINTSCREEN));
+  EXPECT_TRUE(SdlIsScreenshotKey(SDL_SCANCODE_F12));
+  for (SDL_Scancode code : {SDL_SCANCODE_F11, SDL_SCANCODE_F10, SDL_SCANCODE_SCROLLLOCK, SDL_SCANCODE_P})
+    EXPECT_FALSE(SdlIsScreenshotKey(code)) << SDL_GetScancodeName(code);
+}
+
 TEST(SdlKeys, KeysThePcDoesNotHave) {
   uint8_t scan, character;
   EXPECT_FALSE(SdlKeyToPc(Key(SDL_SCANCODE_LGUI, SDLK_LGUI), scan, character));

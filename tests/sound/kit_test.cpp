@@ -28,6 +28,46 @@ TEST_F(KitTest, StartsOnceAtTheConfiguredRate) {
   EXPECT_TRUE(SoundKitInit(settings));
 }
 
+// The device is opened by the first start and stays open: a stopped kit
+// goes on writing silence, so the output has no gaps; another rate or a
+// card that plays nothing is the only reason to let it go.
+TEST_F(KitTest, TheDeviceStaysOpenWhileTheKitStopsAndStarts) {
+  WriteSoundCfg(1, 22050);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  WriteFileBytes("a.wav", WavBytes(11025, std::vector<uint8_t>(40000, 250)));
+  Sample* sample = SoundKitLoadWav("a.wav", 0);
+  const uint64_t opened = HeadlessMicroseconds();
+  ASSERT_TRUE(SoundKitInit(settings));
+  SoundKitPlaySample(0, sample);
+  for (int i = 0; i < 14; i++) VgaWaitRetrace();
+  SoundKitDone();
+  EXPECT_EQ(SoundKitVoiceState(0).Sound, nullptr);
+  const size_t stoppedAt = HeadlessAudio().size();
+  for (int i = 0; i < 14; i++) VgaWaitRetrace();
+  ASSERT_TRUE(SoundKitInit(settings));
+  EXPECT_EQ(SoundKitVoiceState(0).Sound, nullptr);  // started afresh: every voice idle
+  SoundKitPlaySample(0, sample);
+  for (int i = 0; i < 14; i++) VgaWaitRetrace();
+  SoundKitDone();
+  const double seconds = (HeadlessMicroseconds() - opened) / 1e6;
+  EXPECT_NEAR(HeadlessAudio().size() / 2.0, seconds * 22050, 2);
+  const size_t restartedAt = stoppedAt + size_t(2 * 22050 * 14 / 70.086);
+  EXPECT_EQ(CapturedLevel(double(stoppedAt + 200) / 2 / 22050, double(restartedAt - 200) / 2 / 22050).Peak, 0);
+  EXPECT_GT(CapturedLevel(double(restartedAt + 200) / 2 / 22050, seconds - 0.01).Rms, 1000);
+
+  WriteSoundCfg(0, 22050);  // no sound: the device goes
+  ASSERT_TRUE(SoundKitReadConfig(settings) && SoundKitInit(settings));
+  const size_t silentFrom = HeadlessAudio().size();
+  for (int i = 0; i < 7; i++) VgaWaitRetrace();
+  EXPECT_EQ(HeadlessAudio().size(), silentFrom);
+  SoundKitDone();
+  WriteSoundCfg(1, 11025);  // and another rate opens it anew
+  ASSERT_TRUE(SoundKitReadConfig(settings) && SoundKitInit(settings));
+  EXPECT_EQ(HeadlessAudioRate(), 11025);
+  SoundKitFreeSample(sample);
+}
+
 TEST_F(KitTest, CardTypeZeroAndAboveFiveStartSilent) {
   for (uint8_t type : {0, 6, 255}) {
     HeadlessReset();

@@ -175,6 +175,33 @@ TEST_F(ModuleTest, CommandsSlideBreakAndChangeSpeed) {
   EXPECT_EQ(SoundKitVoiceState(1).Period, 214);
 }
 
+// Byte 44 of the song header scales the whole song linearly: 32 is half
+// as loud (6 dB down) as 64; 0 counts as full and larger values as 64, as
+// the format's players read it.
+TEST_F(ModuleTest, GlobalVolumeScalesTheWholeSong) {
+  const struct {
+    uint8_t Global;
+    double Ratio;
+  } cases[] = {{64, 1.0}, {32, 0.5}, {16, 0.25}, {1, 1.0 / 64}, {0, 1.0}, {200, 1.0}};
+  double full = 0;
+  for (const auto& c : cases) {
+    HeadlessReset();
+    DsmBuilder dsm;
+    dsm.Song(1, {0}, 2, 64, 6, 125, c.Global);
+    dsm.Instrument(Square(1000, 10), 8363);
+    dsm.Pattern({{Note | Instr | 0, 49, 1, Note | Instr | Vol | 1, 61, 1, 40}});
+    Play(dsm);
+    RunUntil(0.3);
+    const double rms = CapturedLevel(0.05, 0.3).Rms;
+    if (c.Global == 64) full = rms;
+    ASSERT_GT(full, 500);
+    EXPECT_NEAR(rms / full, c.Ratio, 0.01) << int(c.Global);
+    SoundKitFreeModule(Playing);
+    Playing = nullptr;
+    SoundKitDone();
+  }
+}
+
 TEST_F(ModuleTest, VoicesTakeTheirPanFromTheSongHeader) {
   DsmBuilder dsm;
   std::vector<uint8_t> song(192, 0xFF);

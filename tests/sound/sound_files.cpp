@@ -51,11 +51,11 @@ void DsmBuilder::Chunk(const char* id, const std::vector<uint8_t>& data) {
 }
 
 void DsmBuilder::Song(uint16_t orders, const std::vector<uint8_t>& orderList, uint16_t voices, uint8_t amplification,
-                      uint8_t speed, uint8_t tempo) {
+                      uint8_t speed, uint8_t tempo, uint8_t globalVolume) {
   std::vector<uint8_t> song(192, 0);
   Put16(song, 36, orders);
   Put16(song, 42, voices);
-  song[44] = 64;
+  song[44] = globalVolume;
   song[45] = amplification;
   song[46] = speed;
   song[47] = tempo;

@@ -17,7 +17,7 @@ struct DsmBuilder {
   std::vector<uint8_t> Body;  // the chunks after "DSMF"
   void Chunk(const char* id, const std::vector<uint8_t>& data);
   void Song(uint16_t orders, const std::vector<uint8_t>& orderList, uint16_t voices, uint8_t amplification,
-            uint8_t speed = 6, uint8_t tempo = 125);
+            uint8_t speed = 6, uint8_t tempo = 125, uint8_t globalVolume = 64);
   // An instrument of 'data' (stored signed) at 'rate'; loops over all of it when 'loop'.
   void Instrument(const std::vector<uint8_t>& data, uint16_t rate, uint8_t volume = 64, bool loop = true,
                   uint8_t flags = 0x02);

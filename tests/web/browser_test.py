@@ -217,6 +217,9 @@ def second_row_blank(frame):  # row 1 of the grid: y 15 to 28
 
 def test_editor_level_survives_reload(page):
     wait_for_picture(page, editor_shown, 30, "editor")
+    title, icon = page.eval("[document.title, (document.querySelector('link[rel=icon]') || {}).href]")
+    check(title == "Shooting Bramboberry Level Editor", "the page's title is %r" % title)
+    check(icon is not None and icon.startswith("data:image/png"), "the page has no icon: %r" % icon)
     check(not second_row_blank(page.frame()), "level 21 starts with an empty second row: nothing to erase")
     # The right button held along the row erases it; S saves.
     page.mouse("mouseMoved", *page.at_picture(70, 21))
