@@ -55,7 +55,7 @@ static void WriteExitText() {
   DosWriteLine("              by the Shooting Bramboberry re-creation team.");
   DosWriteLine("");
   DosWriteLine("      New levels, artwork, sound and music, made for this re-creation.");
-  DosWriteLine("           Make levels of your own with leveledit. Thanks for playing!");
+  DosWriteLine("      Make levels of your own with bramboberry-editor. Thanks for playing!");
   DosWriteLine("");
   DosWriteLine("");
 }

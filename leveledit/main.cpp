@@ -2,13 +2,25 @@
 #include <vector>
 
 #include "leveledit/editor.h"
+#include "platform/command_line.h"
+#include "platform/datadir.h"
 #include "platform/demo.h"
 
 int main(int argc, char** argv) {
+  const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", "/PLUNK",
+                         "let levels 1 to 20 be edited too"};
+  CommandLine line = ParseCommandLine(argc, argv, text);
+  if (line.Exit) return line.ExitCode;
+  if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  // The editor reads its switch from what is left, as it did from DOS; a
+  // demo replayed brings the switch it was recorded with.
   DemoDigestProgramState = EditorStateDigest;
-  std::vector<std::string> args = DemoStart(DemoProgram::Editor, std::vector<std::string>(argv + 1, argv + argc));
-  std::vector<char*> editorArgv{argv[0]};
-  for (std::string& arg : args) editorArgv.push_back(arg.data());
-  editorArgv.push_back(nullptr);
-  return EditorMain(int(editorArgv.size() - 1), editorArgv.data());
+  std::vector<std::string> rest = line.Demo;
+  rest.insert(rest.end(), line.Args.begin() + 1, line.Args.end());
+  rest = DemoStart(DemoProgram::Editor, rest);
+  rest.insert(rest.begin(), line.Args[0]);
+  std::vector<char*> args;
+  for (std::string& arg : rest) args.push_back(arg.data());
+  args.push_back(nullptr);
+  return EditorMain(int(rest.size()), args.data());
 }

@@ -29,6 +29,10 @@ std::FILE* DosOpenRead(const std::string& name);
 // written is written in place. False when the file was not written.
 bool DosWriteFile(const std::string& name, const std::string& tempName,
                   const std::function<bool(std::FILE*)>& write);
+// As DOS's APPEND: a file opened for reading that the working directory
+// does not hold is read from 'dir' instead (empty: nowhere else). Nothing
+// else looks there; writes stay in the working directory.
+void DosAppendDirectory(const std::string& dir);
 
 // INT 21h functions 35h and 25h. An interrupt handler takes no arguments.
 // Vectors used: 08h (timer, raised at the PIT rate inside the waiting

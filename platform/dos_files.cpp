@@ -1,5 +1,6 @@
 // Files in the working directory, looked up without regard to case, opened
-// only when they are regular files and replaced only through fresh files.
+// only when they are regular files and replaced only through fresh files;
+// reads of what the directory lacks can fall back to one other directory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -12,10 +13,14 @@
 
 #include "platform/dos.h"
 
-std::string DosResolveName(const std::string& name) {
-  struct stat entry;
-  if (lstat(name.c_str(), &entry) == 0) return name;
-  DIR* dir = opendir(".");
+static std::string AppendDirectory;
+
+void DosAppendDirectory(const std::string& dir) { AppendDirectory = dir; }
+
+// The name of the file in 'folder' that matches 'name' without regard to
+// case, or 'name' when there is none.
+static std::string MatchIn(const char* folder, const std::string& name) {
+  DIR* dir = opendir(folder);
   if (dir == nullptr) return name;
   std::string found = name;
   while (const dirent* entry = readdir(dir)) {
@@ -28,13 +33,22 @@ std::string DosResolveName(const std::string& name) {
   return found;
 }
 
+std::string DosResolveName(const std::string& name) {
+  struct stat entry;
+  if (lstat(name.c_str(), &entry) == 0) return name;
+  return MatchIn(".", name);
+}
+
 bool DosFileExists(const std::string& name) {
   struct stat file;
   return stat(DosResolveName(name).c_str(), &file) == 0;
 }
 
 std::FILE* DosOpenRead(const std::string& name) {
-  const std::string path = DosResolveName(name);
+  std::string path = DosResolveName(name);
+  struct stat entry;
+  if (!AppendDirectory.empty() && lstat(path.c_str(), &entry) != 0)
+    path = AppendDirectory + "/" + MatchIn(AppendDirectory.c_str(), name);
   // Opening a device or a FIFO can wait or do things of its own: only a
   // regular file is opened, and it is checked again once open.
   struct stat file;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host_sdl.h"
@@ -341,8 +342,10 @@ bool HostOpenScreen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  Window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const Uint32 fullscreen = RequestedWindow.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  Window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            RequestedWindow.Width, RequestedWindow.Height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
   if (Window != nullptr) SetIcon();
   const bool driverChosen = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
   Software = !driverChosen && !HasGpuRenderNode();

@@ -7,7 +7,7 @@
 #include "platform/machine.h"
 
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const uint8_t dac[768]) {
+                     const uint8_t dac[768], int transparent) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -27,6 +27,9 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
     palette[i].blue = DacTo8Bit(dac[i * 3 + 2]);
   }
   png_set_PLTE(png, info, palette, 256);
+  png_byte alpha[256];
+  for (int i = 0; i < 256; ++i) alpha[i] = i == transparent ? 0 : 255;
+  if (transparent >= 0) png_set_tRNS(png, info, alpha, 256, nullptr);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     png_write_row(png, pixels + size_t(y) * size_t(width));

@@ -21,7 +21,7 @@ BUILD_TARGETS="artwork_compiler leveltool" source "$(dirname "$0")/setup.sh"
 # there only when node is not Debian's own.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 WEB_BUILD_DIR=${WEB_BUILD_DIR:-$ROOT/build-web}
-emcmake cmake -S "$ROOT" -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNATIVE_BUILD_DIR="$BUILD_DIR"
+emcmake cmake -S "$ROOT" -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON -DNATIVE_BUILD_DIR="$BUILD_DIR"
 cmake --build "$WEB_BUILD_DIR" -j"$(nproc)"
 SITE="$WEB_BUILD_DIR/site"
 

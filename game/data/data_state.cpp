@@ -13,7 +13,8 @@
 void DataStateReset() {
   SoundOn = true;
   StartLevel = PlayerCount = GameSpeed = 1;
-  for (std::string& name : PlayerNames) name.clear();
+  PlayerNames[0].clear();
+  for (int p = 1; p <= 8; ++p) PlayerNames[p] = "PLAYER " + std::to_string(p);
   std::memset(PlayerLevel, 0, sizeof PlayerLevel);
   std::memset(PlayerLives, 0, sizeof PlayerLives);
   std::memset(PlayerSpeed, 0, sizeof PlayerSpeed);

@@ -1,6 +1,7 @@
 #include "tests/sound/sound_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/data/settings.h"
@@ -88,11 +89,13 @@ void DsmBuilder::Pattern(const std::vector<std::vector<uint8_t>>& rows) {
 }
 
 std::vector<uint8_t> DsmBuilder::File() const {
-  std::vector<uint8_t> f(12);
+  // Sized once: growing a 12-byte vector here sets off a false
+  // -Warray-bounds in GCC 12 at -O3.
+  std::vector<uint8_t> f(12 + Body.size());
   std::memcpy(&f[0], "RIFF", 4);
   Put32(f, 4, uint32_t(Body.size() + 4));
   std::memcpy(&f[8], "DSMF", 4);
-  Append(f, Body.data(), Body.size());
+  std::copy(Body.begin(), Body.end(), f.begin() + 12);
   return f;
 }
 

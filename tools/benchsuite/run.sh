@@ -14,7 +14,7 @@ cmake --build "$build" --target game leveledit play_levels play_sound pacing_ben
 
 echo "== Real window under Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/bench/pacing_bench" "$seconds"
-python3 "$root/tools/benchsuite/window_figures.py" "$build/bin/game" "$build/bin/leveledit" "$build/play" "$seconds"
+python3 "$root/tools/benchsuite/window_figures.py" "$build/bin/bramboberry" "$build/bin/bramboberry-editor" "$build/play" "$seconds"
 
 echo "== Headless host"
 "$build/tools/benchsuite/headless_pacing"

@@ -18,6 +18,6 @@ done
 rm -rf "$scratch/play" && cp -r "$BUILD/play" "$scratch/play"
 (cd "$scratch/play" && "$BUILD/tools/demos/record_editor_demo" "$ROOT/tests/demos/editor.dem")
 for demo in levels gadgets past80; do
-  (cd "$BUILD/play" && "$BUILD/bin/game" --timedemo "$ROOT/tests/demos/$demo.dem" | tail -n 1)
+  (cd "$BUILD/play" && "$BUILD/bin/bramboberry" --timedemo "$ROOT/tests/demos/$demo.dem" | tail -n 1)
 done
-(cd "$BUILD/play" && "$BUILD/bin/leveledit" --timedemo "$ROOT/tests/demos/editor.dem" | tail -n 1)
+(cd "$BUILD/play" && "$BUILD/bin/bramboberry-editor" --timedemo "$ROOT/tests/demos/editor.dem" | tail -n 1)
