@@ -52,6 +52,9 @@ std::string ChooseDataDir(const std::string& requested) {
 
 // mkdir -p; new directories are the player's own (0700).
 static bool MakeDirs(const std::string& dir) {
+  // An existing directory needs no mkdir, which the browser's file system
+  // answers with EINVAL rather than EEXIST for ".".
+  if (IsDirectory(dir)) return true;
   for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
     const std::string part = dir.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;

@@ -3,10 +3,10 @@
 // the text and the audio kept for the test to look at.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 
 #include "platform/audio.h"
+#include "platform/event_queue.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -15,17 +15,10 @@
 
 namespace {
 
-enum class EventKind { Key, MouseMove, MouseTo, Button, Close };
-struct Event {
-  EventKind Kind;
-  int A, B;
-};
-
 uint64_t Clock;  // nanoseconds
 std::multimap<uint64_t, std::function<void()>> Actions;
 std::vector<std::function<void()>> EveryFrameActions;
 uint64_t EveryFrameDoneAt;
-std::deque<Event> Events;
 uint64_t RetraceLimit;
 uint64_t LastActivity;
 std::vector<std::string> Text;
@@ -55,8 +48,6 @@ void MixAudio(uint64_t elapsed) {
   }
 }
 
-void Queue(EventKind kind, int a, int b = 0) { Events.push_back(Event{kind, a, b}); }
-
 // Set-1 make code of a character HeadlessType can type.
 uint8_t ScanCodeOf(char c) {
   static const char Rows[] = "\x1b" "1234567890-=\b\tqwertyuiop[]\r" "\0asdfghjkl;'`" "\0\\zxcvbnm,./";
@@ -73,7 +64,7 @@ uint8_t ScanCodeOf(char c) {
 uint64_t HostNow() { return Clock; }
 
 bool HostWaitUntil(uint64_t deadline) {
-  if (!Events.empty() || ActionDue()) return true;
+  if (HostEventsQueued() || ActionDue()) return true;
   HostSleepUntil(deadline);
   return false;
 }
@@ -97,17 +88,7 @@ void HostPumpEvents() {
     EveryFrameDoneAt = retraces;
     for (const auto& action : EveryFrameActions) action();
   }
-  while (!Events.empty()) {
-    const Event event = Events.front();
-    Events.pop_front();
-    switch (event.Kind) {
-      case EventKind::Key: MachineKeyEvent(uint8_t(event.A), uint8_t(event.B)); break;
-      case EventKind::MouseMove: MachineMouseMotion(event.A, event.B); break;
-      case EventKind::MouseTo: MachineMouseAt(event.A, event.B); break;
-      case EventKind::Button: MachineMouseButton(event.A, event.B != 0); break;
-      case EventKind::Close: MachineWindowClosed(); break;
-    }
-  }
+  DeliverQueuedHostEvents();
   if (RetraceLimit != 0 && Actions.empty() && retraces - LastActivity > RetraceLimit) {
     std::fprintf(stderr,
                  "headless host: the program under test is stuck: %llu retraces with nothing scheduled"
@@ -148,7 +129,7 @@ void HeadlessReset() {
   Actions.clear();
   EveryFrameActions.clear();
   EveryFrameDoneAt = 0;
-  Events.clear();
+  ClearQueuedHostEvents();
   RetraceLimit = 0;
   LastActivity = 0;
   Text.clear();
@@ -168,8 +149,8 @@ void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplac
 void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
 void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer) { PresentObserver = std::move(observer); }
 
-void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { Queue(EventKind::Key, scanCode, character); }
-void HeadlessKeyUp(uint8_t scanCode) { Queue(EventKind::Key, scanCode | 0x80); }
+void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { QueueHostEvent(QueuedEvent::Key, scanCode, character); }
+void HeadlessKeyUp(uint8_t scanCode) { QueueHostEvent(QueuedEvent::Key, scanCode | 0x80); }
 
 void HeadlessType(const std::string& text) {
   for (const char c : text) {
@@ -179,10 +160,10 @@ void HeadlessType(const std::string& text) {
   }
 }
 
-void HeadlessMouseMove(int dx, int dy) { Queue(EventKind::MouseMove, dx, dy); }
-void HeadlessMouseTo(int x, int y) { Queue(EventKind::MouseTo, x, y); }
-void HeadlessButton(int button, bool down) { Queue(EventKind::Button, button, down ? 1 : 0); }
-void HeadlessCloseWindow() { Queue(EventKind::Close, 0); }
+void HeadlessMouseMove(int dx, int dy) { QueueHostEvent(QueuedEvent::MouseMove, dx, dy); }
+void HeadlessMouseTo(int x, int y) { QueueHostEvent(QueuedEvent::MouseTo, x, y); }
+void HeadlessButton(int button, bool down) { QueueHostEvent(QueuedEvent::Button, button, down ? 1 : 0); }
+void HeadlessCloseWindow() { QueueHostEvent(QueuedEvent::Close, 0); }
 
 void HeadlessSetMouseDriverPresent(bool present) { MouseDriverPowerOn(present); }
 

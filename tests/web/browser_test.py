@@ -1,0 +1,268 @@
+"""The web build in a real browser (headless Chromium): the title screen,
+its picture saved, its music, a game started with P and a click and left with Escape, a
+setting and an edited level that outlive a reload, and the exit text.
+
+    browser_test.py <site directory> [screenshot folder]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+from browser import Browser, Site
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+site_dir = sys.argv[1]
+shots = sys.argv[2] if len(sys.argv) > 2 else None
+
+# The title logo as the artwork has it, drawn at (2, 0).
+TITLE = Image.open(os.path.join(ROOT, "assets", "art", "title.png")).convert("RGB")
+
+# The panel's blocky digits, 3 x 5 blocks of 2 x 2 pixels, row by row.
+DIGITS = ["111101101101111", "001001001001001", "111001111100111", "111001011001111",
+          "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+          "111101111101111", "111101111001111"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def save(image, name):
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        image.save(os.path.join(shots, name + ".png"))
+
+
+def title_matches(frame):
+    """The logo, pixel for pixel, at full brightness."""
+    return all(frame.getpixel((x + 2, y)) == TITLE.getpixel((x, y))
+               for y in range(0, TITLE.height, 3) for x in range(0, TITLE.width, 3))
+
+
+def wait_for_picture(page, test, timeout, name):
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            frame = page.frame()
+        except RuntimeError:  # the page is still loading
+            frame = None
+        if frame is not None and test(frame):
+            save(frame, name)
+            return frame
+        time.sleep(0.2)
+    save(page.frame(), name + "_missing")
+    raise Failure("no %s within %d s" % (name.replace("_", " "), timeout))
+
+
+def panel_digit(frame, right, top):
+    """The digit whose blocks end at 'right', or None for no digit."""
+    lit = "".join("1" if sum(frame.getpixel((right - 6 + 2 * c, top + 2 * r))) > 150 else "0"
+                  for r in range(5) for c in range(3))
+    return DIGITS.index(lit) if lit in DIGITS else (None if lit == "0" * 15 else "?" + lit)
+
+
+def banana_colour(pixel):
+    r, g, b = pixel
+    return r > 150 and g > 120 and b < 100
+
+
+def banana_left(frame):
+    return min(x for y in range(180, 198) for x in range(61, 319) if banana_colour(frame.getpixel((x, y))))
+
+
+def in_play(frame):
+    """The panel at full brightness and the banana drawn: the frames of play
+    run, where Escape is read."""
+    bright = max(max(frame.getpixel((x, y))) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200
+    banana = any(banana_colour(frame.getpixel((x, y))) for y in range(180, 198) for x in range(61, 319, 2))
+    return bright and banana
+
+
+def test_title_screen(page):
+    frame = wait_for_picture(page, title_matches, 30, "title")
+    left, top, width, height = page.canvas_box()
+    check(abs(width / height - 4 / 3) < 0.01, "the picture is %.0f x %.0f, not 4:3" % (width, height))
+    # The page as painted: the centre of every pixel of the logo and the
+    # brambles (still parts of the title) as the frame has it.
+    shot = page.screenshot()
+    save(shot, "title_page")
+    sx, sy = width / 320, height / 200
+    points = [(x, y) for y in range(0, 50, 2) for x in range(2, 316, 2)] + \
+             [(x, y) for y in range(55, 200, 3) for x in list(range(0, 46, 2)) + list(range(274, 320, 2))]
+    close = sum(1 for x, y in points
+                if max(abs(a - b) for a, b in zip(shot.getpixel((int(left + (x + 0.5) * sx), int(top + (y + 0.5) * sy))),
+                                                  frame.getpixel((x, y)))) <= 12)
+    check(close >= 0.97 * len(points), "only %d of %d painted pixels show the picture's colour" % (close, len(points)))
+    # A narrow window: the picture follows the page, still 4:3, as wide as the page lets it.
+    page.call("Emulation.setDeviceMetricsOverride", width=640, height=900, deviceScaleFactor=1, mobile=False)
+    try:
+        check(page.wait_for("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                            "return r.width === document.getElementById('stage').clientWidth"
+                            " && Math.abs(r.width / r.height - 4 / 3) < 0.01;})()", 5),
+              "the picture did not follow a narrow window: %r" % page.canvas_box())
+    finally:
+        page.call("Emulation.clearDeviceMetricsOverride")
+
+
+def test_save_picture(page):
+    wait_for_picture(page, title_matches, 20, "title_before_picture")
+    folder = tempfile.mkdtemp(prefix="brambo-downloads-")
+    try:
+        page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        page.key("PrintScreen", "PrintScreen")
+        path = os.path.join(folder, "SHOT0001.PNG")
+        end = time.time() + 10
+        while not os.path.exists(path) and time.time() < end:
+            time.sleep(0.1)
+        check(os.path.exists(path), "no SHOT0001.PNG downloaded: %r" % os.listdir(folder))
+        time.sleep(0.2)  # the download written whole
+        picture = Image.open(path).convert("RGB")
+        check(picture.size == (320, 200), "SHOT0001.PNG is %dx%d" % picture.size)
+        check(title_matches(picture), "SHOT0001.PNG is not the title screen")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_title_music(page):
+    page.mouse("mousePressed", 5, 5)  # a click on the page, outside the picture: sound may start
+    page.mouse("mouseReleased", 5, 5)
+    check(page.wait_for("WebHost.audio !== null && WebHost.audio.state === 'running'", 10),
+          "the sound did not start: %s" % page.eval("WebHost.audio && WebHost.audio.state"))
+    peak = 0
+    end = time.time() + 10
+    while time.time() < end and peak < 0.02:
+        peak = max(peak, page.eval("(function(){var d=new Float32Array(WebHost.audioTap.fftSize);"
+                                   "WebHost.audioTap.getFloatTimeDomainData(d);var m=0;"
+                                   "for(var i=0;i<d.length;++i)m=Math.max(m,Math.abs(d[i]));return m;})()"))
+        time.sleep(0.1)
+    check(peak >= 0.02, "the title is silent: peak %.4f" % peak)
+
+
+def test_game_start_and_escape(page):
+    wait_for_picture(page, title_matches, 20, "title_before_game")
+    page.key("KeyP", "p")
+    time.sleep(1.0)
+    page.click_canvas()
+    frame = wait_for_picture(page, in_play, 20, "play")
+    panel = (panel_digit(frame, 52, 17), panel_digit(frame, 52, 77), panel_digit(frame, 52, 107))
+    check(panel == (1, 3, 1), "the panel reads player, lives, level %r, not (1, 3, 1)" % (panel,))
+    check(panel_digit(frame, 52, 47) is None, "the score is not blank")
+    # The banana follows the mouse: 60 pixels of the picture to the right
+    # are 120 driver units, which the game halves.
+    before = banana_left(frame)
+    x, y = page.at_picture(160, 100)
+    for step in range(1, 11):
+        page.mouse("mouseMoved", x + step * 6 * page.canvas_box()[2] / 320, y)
+        time.sleep(0.05)
+    time.sleep(0.3)
+    moved = banana_left(page.frame()) - before
+    check(55 <= moved <= 65, "the banana moved %d pixels for 60 of the mouse" % moved)
+    page.key("Escape", "Escape")
+    wait_for_picture(page, title_matches, 20, "title_after_game")
+
+
+def options_box(frame):
+    return frame.crop((52, 52, 276, 200)).tobytes()
+
+
+def test_setting_survives_reload(page):
+    wait_for_picture(page, title_matches, 20, "title_before_options")
+    page.key("KeyO", "o")
+    time.sleep(1.5)
+    page.key("KeyP", "p")  # one player more
+    time.sleep(1.0)
+    changed = page.frame()
+    save(changed, "options_changed")
+    syncs = page.eval("WebHost.syncs")
+    page.key("KeyX", "x")  # leaves the options: the settings are written
+    check(page.wait_for("WebHost.syncs > %d" % syncs, 10), "the settings were not stored")
+    page.reload()
+    wait_for_picture(page, title_matches, 30, "title_after_reload")
+    ini = page.eval("new TextDecoder().decode(FS.readFile('/brambo/BRAMBO.INI'))")
+    check("PLAYERS=2\r\n" in ini, "BRAMBO.INI after the reload: %r" % ini)
+    page.key("KeyO", "o")
+    time.sleep(1.5)
+    again = page.frame()
+    save(again, "options_after_reload")
+    check(options_box(again) == options_box(changed), "the options screen shows other settings after the reload")
+    page.key("KeyX", "x")
+
+
+def test_exit_text(page):
+    wait_for_picture(page, title_matches, 20, "title_before_exit")
+    page.key("Escape", "Escape")
+    check(page.wait_for("WebHost.exitCode === 0", 20), "no exit with code 0: %r" % page.eval("WebHost.exitCode"))
+    text = page.eval("document.getElementById('console').textContent").split("\n")
+    check(" " * 29 + "SHOOTING  BRAMBOBERRY" in text, "no exit text on the page: %r" % text)
+    check(any("SHOOTING  BRAMBOBERRY" in line for line in page.console), "no exit text in the browser's console")
+
+
+def editor_shown(frame):  # the editor's name under the grid
+    return any(frame.getpixel((x, y)) != (0, 0, 0) for y in range(184, 192) for x in range(150, 300))
+
+
+def second_row_blank(frame):  # row 1 of the grid: y 15 to 28
+    return all(frame.getpixel((x, y)) == (0, 0, 0) for y in range(15, 29) for x in range(66, 318))
+
+
+def test_editor_level_survives_reload(page):
+    wait_for_picture(page, editor_shown, 30, "editor")
+    title, icon = page.eval("[document.title, (document.querySelector('link[rel=icon]') || {}).href]")
+    check(title == "Shooting Bramboberry Level Editor", "the page's title is %r" % title)
+    check(icon is not None and icon.startswith("data:image/png"), "the page has no icon: %r" % icon)
+    check(not second_row_blank(page.frame()), "level 21 starts with an empty second row: nothing to erase")
+    # The right button held along the row erases it; S saves.
+    page.mouse("mouseMoved", *page.at_picture(70, 21))
+    page.mouse("mousePressed", *page.at_picture(70, 21), button="right")
+    for x in range(70, 320, 7):
+        page.mouse("mouseMoved", *page.at_picture(x, 21))
+        time.sleep(0.03)
+    page.mouse("mouseReleased", *page.at_picture(317, 21), button="right")
+    page.mouse("mouseMoved", *page.at_picture(200, 150))  # the editor's pointer off the row
+    wait_for_picture(page, second_row_blank, 10, "editor_erased")
+    syncs = page.eval("WebHost.syncs")
+    page.key("KeyS", "s")
+    check(page.wait_for("WebHost.syncs > %d" % syncs, 10), "the level file was not stored")
+    page.reload()
+    wait_for_picture(page, editor_shown, 30, "editor_reloaded")
+    check(second_row_blank(page.frame()), "the saved level came back with its second row")
+
+
+def main():
+    results = []
+    with Site(site_dir) as site, Browser() as browser:
+        page = browser.open(site.url("index.html"))
+        for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
+                     test_setting_survives_reload, test_exit_text):
+            results.append(run(test, page))
+        page.navigate(site.url("leveledit.html"))
+        results.append(run(test_editor_level_survives_reload, page))
+        page.close()
+    print("web: %d passed, %d failed" % (results.count(True), results.count(False)))
+    return 0 if all(results) else 1
+
+
+def run(test, page):
+    start = time.time()
+    try:
+        test(page)
+    except Failure as failure:
+        print("FAILED %s: %s" % (test.__name__, failure))
+        print("  page console: %r" % page.console[-10:])
+        return False
+    print("ok     %s (%.1f s)" % (test.__name__, time.time() - start))
+    return True
+
+
+if __name__ == "__main__":
+    sys.exit(main())
