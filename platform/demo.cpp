@@ -53,7 +53,7 @@ std::FILE* Out;
 std::vector<uint8_t> Pending;  // bytes not yet written
 StateDigest OutChecksum;
 uint64_t LastRetraceWritten;
-std::vector<DemoEvent> Queued;
+std::vector<HostEvent> Queued;
 
 // Playing.
 std::vector<Record> Records;
@@ -186,27 +186,21 @@ void PutStamp() {
   LastRetraceWritten = PointRetrace;
 }
 
-void WriteEvent(const DemoEvent& e) {
+void WriteEvent(const HostEvent& e) {
   PutByte(uint8_t(e.Kind));
   PutStamp();
   switch (e.Kind) {
-    case DemoEventKind::Key: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
-    case DemoEventKind::MouseMotion: PutSigned(e.A); PutSigned(e.B); break;
-    case DemoEventKind::MouseAt: PutSigned(e.A); PutSigned(e.B); break;
-    case DemoEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
-    case DemoEventKind::Close: break;
+    case HostEventKind::Key: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: PutSigned(e.A); PutSigned(e.B); break;
+    case HostEventKind::MouseTo: PutSigned(e.A); PutSigned(e.B); break;
+    case HostEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::Close: break;
   }
 }
 
-void Apply(const DemoEvent& e) {
+void Apply(const HostEvent& e) {
   Applying = true;
-  switch (e.Kind) {
-    case DemoEventKind::Key: MachineKeyEvent(uint8_t(e.A), uint8_t(e.B)); break;
-    case DemoEventKind::MouseMotion: MachineMouseMotion(e.A, e.B); break;
-    case DemoEventKind::MouseAt: MachineMouseAt(e.A, e.B); break;
-    case DemoEventKind::Button: MachineMouseButton(e.A, e.B != 0); break;
-    case DemoEventKind::Close: MachineWindowClosed(); break;
-  }
+  MachineHostEvent(e);
   Applying = false;
 }
 
@@ -307,19 +301,19 @@ std::vector<std::string> StartPlaying() {
     retrace += in.Varint();
     r.Retrace = retrace;
     switch (r.Tag) {
-      case uint8_t(DemoEventKind::Key):
-      case uint8_t(DemoEventKind::Button):
+      case uint8_t(HostEventKind::Key):
+      case uint8_t(HostEventKind::Button):
         r.Point = in.Varint();
         r.A = in.Byte();
         r.B = in.Byte();
         break;
-      case uint8_t(DemoEventKind::MouseMotion):
-      case uint8_t(DemoEventKind::MouseAt):
+      case uint8_t(HostEventKind::MouseMove):
+      case uint8_t(HostEventKind::MouseTo):
         r.Point = in.Varint();
         r.A = int(in.Signed());
         r.B = int(in.Signed());
         break;
-      case uint8_t(DemoEventKind::Close): r.Point = in.Varint(); break;
+      case uint8_t(HostEventKind::Close): r.Point = in.Varint(); break;
       case CheckpointTag: r.Digest = in.Fixed(); break;
       case EndTag: {
         r.Point = in.Varint();
@@ -397,11 +391,11 @@ uint64_t DemoStateDigest() {
 
 bool DemoActive() { return Current != Mode::Off; }
 
-bool DemoTakeHostEvent(const DemoEvent& event) {
+bool DemoTakeHostEvent(const HostEvent& event) {
   if (Current == Mode::Off || Applying) return false;
   if (Current == Mode::Record) {
     Queued.push_back(event);
-  } else if ((event.Kind == DemoEventKind::Key && event.A == 0x01) || event.Kind == DemoEventKind::Close) {
+  } else if ((event.Kind == HostEventKind::Key && event.A == 0x01) || event.Kind == HostEventKind::Close) {
     StopRequested = true;  // Escape, or the close button, ends the replay
   }
   return true;
@@ -413,7 +407,7 @@ void DemoDeliveryPoint() {
   Point = retrace == PointRetrace ? Point + 1 : 0;
   PointRetrace = retrace;
   if (Current == Mode::Record) {
-    for (const DemoEvent& event : Queued) {
+    for (const HostEvent& event : Queued) {
       WriteEvent(event);
       Apply(event);
     }
@@ -428,7 +422,7 @@ void DemoDeliveryPoint() {
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    Apply(DemoEvent{DemoEventKind(r.Tag), r.A, r.B});
+    Apply(HostEvent{HostEventKind(r.Tag), r.A, r.B});
   }
 }
 

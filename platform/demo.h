@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/digest.h"
+#include "platform/machine.h"
 
 enum class DemoProgram : uint8_t { Game = 1, Editor = 2 };
 
@@ -37,12 +38,7 @@ uint64_t DemoStateDigest();
 // delivery point; a retrace starting; the program ending with 'code'
 // (returns the exit code to use).
 bool DemoActive();
-enum class DemoEventKind : uint8_t { Key = 1, MouseMotion = 2, MouseAt = 3, Button = 4, Close = 5 };
-struct DemoEvent {
-  DemoEventKind Kind;
-  int A, B;  // key: scan code, character; motion and position: x, y; button: number, down
-};
-bool DemoTakeHostEvent(const DemoEvent& event);
+bool DemoTakeHostEvent(const HostEvent& event);
 void DemoDeliveryPoint();
 void DemoRetraceStarting();
 int DemoFinish(int code);

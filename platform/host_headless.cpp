@@ -149,8 +149,8 @@ void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplac
 void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
 void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer) { PresentObserver = std::move(observer); }
 
-void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { QueueHostEvent(QueuedEvent::Key, scanCode, character); }
-void HeadlessKeyUp(uint8_t scanCode) { QueueHostEvent(QueuedEvent::Key, scanCode | 0x80); }
+void HeadlessKeyDown(uint8_t scanCode, uint8_t character) { QueueHostEvent(HostEventKind::Key, scanCode, character); }
+void HeadlessKeyUp(uint8_t scanCode) { QueueHostEvent(HostEventKind::Key, scanCode | 0x80); }
 
 void HeadlessType(const std::string& text) {
   for (const char c : text) {
@@ -160,10 +160,10 @@ void HeadlessType(const std::string& text) {
   }
 }
 
-void HeadlessMouseMove(int dx, int dy) { QueueHostEvent(QueuedEvent::MouseMove, dx, dy); }
-void HeadlessMouseTo(int x, int y) { QueueHostEvent(QueuedEvent::MouseTo, x, y); }
-void HeadlessButton(int button, bool down) { QueueHostEvent(QueuedEvent::Button, button, down ? 1 : 0); }
-void HeadlessCloseWindow() { QueueHostEvent(QueuedEvent::Close, 0); }
+void HeadlessMouseMove(int dx, int dy) { QueueHostEvent(HostEventKind::MouseMove, dx, dy); }
+void HeadlessMouseTo(int x, int y) { QueueHostEvent(HostEventKind::MouseTo, x, y); }
+void HeadlessButton(int button, bool down) { QueueHostEvent(HostEventKind::Button, button, down ? 1 : 0); }
+void HeadlessCloseWindow() { QueueHostEvent(HostEventKind::Close, 0); }
 
 void HeadlessSetMouseDriverPresent(bool present) { MouseDriverPowerOn(present); }
 

@@ -56,8 +56,8 @@ EMSCRIPTEN_KEEPALIVE char* WebKeyText() { return KeyText; }
 EMSCRIPTEN_KEEPALIVE int WebKeyEvent(int ctrl, int down) {
   uint8_t scanCode, character;
   if (!WebKeyToPc(KeyText, KeyText + 32, ctrl != 0, scanCode, character)) return 0;
-  if (down) QueueHostEvent(QueuedEvent::Key, scanCode, character);
-  else QueueHostEvent(QueuedEvent::Key, scanCode | 0x80, 0);
+  if (down) QueueHostEvent(HostEventKind::Key, scanCode, character);
+  else QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
   return 1;
 }
 
@@ -68,11 +68,11 @@ EMSCRIPTEN_KEEPALIVE void WebMouseMotion(double dx, double dy) {
   const int wholeX = int(MotionRestX), wholeY = int(MotionRestY);
   MotionRestX -= wholeX;
   MotionRestY -= wholeY;
-  if (wholeX != 0 || wholeY != 0) QueueHostEvent(QueuedEvent::MouseMove, wholeX, wholeY);
+  if (wholeX != 0 || wholeY != 0) QueueHostEvent(HostEventKind::MouseMove, wholeX, wholeY);
 }
 
-EMSCRIPTEN_KEEPALIVE void WebMouseAt(int x, int y) { QueueHostEvent(QueuedEvent::MouseTo, x, y); }
-EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(QueuedEvent::Button, button, down); }
+EMSCRIPTEN_KEEPALIVE void WebMouseAt(int x, int y) { QueueHostEvent(HostEventKind::MouseTo, x, y); }
+EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(HostEventKind::Button, button, down); }
 
 }  // extern "C"
 

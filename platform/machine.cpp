@@ -95,8 +95,18 @@ void MachineDeliver() {
   Delivering = false;
 }
 
+void MachineHostEvent(const HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::Key: MachineKeyEvent(uint8_t(e.A), uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: MachineMouseMotion(e.A, e.B); break;
+    case HostEventKind::MouseTo: MachineMouseAt(e.A, e.B); break;
+    case HostEventKind::Button: MachineMouseButton(e.A, e.B != 0); break;
+    case HostEventKind::Close: MachineWindowClosed(); break;
+  }
+}
+
 void MachineWindowClosed() {
-  if (DemoTakeHostEvent(DemoEvent{DemoEventKind::Close, 0, 0})) return;
+  if (DemoTakeHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
   MachineRaise(0x23);
 }
 

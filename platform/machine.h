@@ -37,6 +37,16 @@ void VgaDigestState(StateDigest& digest);
 void BiosKeysDigestState(StateDigest& digest);
 void MouseDriverDigestState(StateDigest& digest);
 
+// An input event as it reaches the PC: what the hosts queue, what demos
+// record (the kinds' numbers are the demo file's tags).
+enum class HostEventKind : uint8_t { Key = 1, MouseMove = 2, MouseTo = 3, Button = 4, Close = 5 };
+struct HostEvent {
+  HostEventKind Kind;
+  int A, B;  // key: scan code (break codes with bit 7), character; motion and position: x, y; button: number, down
+};
+// Hands the event to the call below that takes it.
+void MachineHostEvent(const HostEvent& event);
+
 // Events from the host.
 void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
 void MachineMouseMotion(int dx, int dy);                    // driver units
