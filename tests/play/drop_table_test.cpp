@@ -1,7 +1,7 @@
 // Straight-down drops onto the drawn banana, through the play loop's own
 // frame steps: every look that strikes differently (normal, stretched),
-// every game speed and bend, every place at which the quib's picture lies
-// over the banana, and eight arrival times spread over one frame's fall.
+// every game speed and bend, every place at which the quib lies over the
+// banana, and eight arrival times spread over one frame's fall.
 // Under each rules version the table says how often a strike leaves the
 // other way than the rebound sends it and how often the quib falls through.
 #include <cmath>
@@ -23,7 +23,7 @@ constexpr int DropBananaX = 150;
 
 struct DropFigures {
   int Drops = 0, Strikes = 0, WrongWay = 0, FellThrough = 0;
-  int FellThroughCoveringThree = 0;  // where the quib's picture covered 3 or more columns
+  int FellThroughCoveringThree = 0;  // where the quib's samples covered 3 or more columns
   std::string FirstFall;             // where the first of those was
 };
 
@@ -80,10 +80,12 @@ DropFigures DropTable(int rules) {
       const double v = std::sqrt(double(QuibSpeedSq));
       for (uint8_t bend = 1; bend <= 5; ++bend) {
         BananaBend = bend;
-        for (int dx = -6; dx <= width - 1; ++dx) {
+        // Wherever the quib's lowest samples cover two or more of the
+        // banana's columns: one alone can never block a side.
+        for (int dx = -8; dx <= width - 2; ++dx) {
           const double x = DropBananaX + dx;
           const int way = ReboundWay(x, v);
-          const int covered = std::min(dx + 6, width - 1) - std::max(dx, 0) + 1;
+          const int covered = std::min(dx + 9, width - 1) - std::max(dx, 0) + 1;
           for (int timing = 0; timing < 8; ++timing) {
             ++figures.Drops;
             const Drop drop = DropOnce(x, 140 + v * timing / 8, v);
@@ -110,11 +112,28 @@ DropFigures DropTable(int rules) {
   return figures;
 }
 
+// Each rules version's table, drawn once for the tests that read it.
+const DropFigures& Figures(int rules) {
+  static DropFigures figures[NewestRulesVersion + 1];
+  static bool drawn[NewestRulesVersion + 1];
+  if (!drawn[rules]) figures[rules] = DropTable(rules);
+  drawn[rules] = true;
+  return figures[rules];
+}
+
 TEST_F(DropTableTest, StrikesLeaveTheWayTheReboundSends) {
-  const DropFigures old = DropTable(1);
+  const DropFigures& old = Figures(1);
   EXPECT_GT(old.WrongWay, old.Strikes / 10) << "rules 1 must keep its side rebounds for its demos";
-  const DropFigures figures = DropTable(2);
+  const DropFigures& figures = Figures(2);
   EXPECT_LE(figures.WrongWay * 200, figures.Strikes) << "more than 0.5 % of strikes the wrong way";
+}
+
+TEST_F(DropTableTest, TheEndsCatchTheQuib) {
+  const DropFigures& old = Figures(1);
+  EXPECT_GT(old.FellThroughCoveringThree, 0) << "rules 1 must keep its pictures for its demos";
+  const DropFigures& figures = Figures(2);
+  EXPECT_LE(figures.FellThrough * 100, figures.Drops) << "more than 1 % of drops fell through";
+  EXPECT_EQ(figures.FellThroughCoveringThree, 0) << "the first: " << figures.FirstFall;
 }
 
 }  // namespace
