@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 
 void HeadlessTest::SetUp() {
   char pattern[] = "/tmp/brambo-test-XXXXXX";
