@@ -4,7 +4,7 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "platform/demo.h"
+#include "pc/demo.h"
 
 int16_t BananaX;
 int16_t BananaPrevX;

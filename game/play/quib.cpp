@@ -12,8 +12,8 @@
 #include "gfx/gfx.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/demo.h"
-#include "platform/vga.h"
+#include "pc/demo.h"
+#include "pc/vga.h"
 
 double QuibX, QuibY;
 double QuibVX, QuibVY;

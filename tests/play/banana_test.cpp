@@ -3,7 +3,7 @@
 #include "gfx/artwork.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/demo.h"
+#include "pc/demo.h"
 #include "tests/play/play_fixture.h"
 
 using BananaTest = PlayTest;

@@ -12,7 +12,7 @@
 #include "game/play/banana.h"
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
-#include "platform/demo.h"
+#include "pc/demo.h"
 #include "tests/play/play_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "input/mouse.h"
 #include "game/play/playergrids.h"
 #include "levels/random.h"
-#include "platform/demo.h"
+#include "pc/demo.h"
 #include "tests/play/play_fixture.h"
 
 using QuibTest = PlayTest;

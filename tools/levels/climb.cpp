@@ -27,7 +27,7 @@
 #include "game/play/falling.h"
 #include "game/play/play.h"
 #include "game/play/quib.h"
-#include "platform/demo.h"
+#include "pc/demo.h"
 #include "tests/soak/soakgame.h"
 #include "tools/levels/leveltext.h"
 
