@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "shell/command_line.h"
 #include "pc/dos.h"
@@ -20,6 +21,9 @@ namespace {
 
 SDL_Window* Window;
 double MotionRestX, MotionRestY;  // fractions of driver units
+std::vector<SDL_Event> HeldBack;  // events kept for a later retrace, in order
+uint64_t PressRetrace[128];       // when each key's press was handed over
+bool PressUnseen[128];            // ... and no retrace has passed since
 bool PointerPending;              // a placed pointer waits for the focus
 int PointerX, PointerY;           // driver units
 
@@ -119,6 +123,43 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key); break;
+    case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+        MachineMouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+    case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
+    default: PadEvent(event); break;
+  }
+}
+
+// The game reads its keys as held or not, once a frame. A press and its
+// release handed over before a retrace has passed would never be seen
+// held: a quick tap, or keys the desktop delivers late and all at once, as
+// after the focus comes back. Such a release waits for the next retrace,
+// and so does everything after it, to keep the order.
+bool MustWait(const SDL_Event& event) {
+  if (!HeldBack.empty()) return true;
+  uint8_t scanCode, character;
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !SdlKeyToPc(event.key.keysym, scanCode, character))
+    return false;
+  if (event.type == SDL_KEYDOWN) {
+    PressRetrace[scanCode] = MachineRetraces();
+    PressUnseen[scanCode] = true;
+    return false;
+  }
+  if (PressUnseen[scanCode] && PressRetrace[scanCode] == MachineRetraces()) return true;
+  PressUnseen[scanCode] = false;
+  return false;
+}
+
 }  // namespace
 
 // Counted from the first call, which may come before main.
@@ -150,25 +191,20 @@ void HostSleepUntil(uint64_t deadline) {
 
 void HostPumpEvents() {
   if (Window == nullptr) return;
+  std::vector<SDL_Event> events;
+  events.swap(HeldBack);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: HandleKey(event.key); break;
-      case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-          MachineMouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
-        }
-        break;
-      case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-      case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
-      default: PadEvent(event); break;
+  while (SDL_PollEvent(&event)) events.push_back(event);
+  for (const SDL_Event& e : events) {
+    if (MustWait(e)) {
+      HeldBack.push_back(e);
+    } else {
+      HandleEvent(e);
     }
   }
   PadMotion();
 }
+
 
 uint64_t HostTimeOfDay() {
   timespec now;
