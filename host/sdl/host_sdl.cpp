@@ -21,9 +21,9 @@ namespace {
 
 SDL_Window* Window;
 double MotionRestX, MotionRestY;  // fractions of driver units
-std::vector<SDL_Event> HeldBack;  // events kept for a later retrace, in order
-uint64_t PressRetrace[128];       // when each key's press was handed over
-bool PressUnseen[128];            // ... and no retrace has passed since
+std::vector<SDL_Event> HeldBack;  // key events kept for a later retrace, in order
+bool PressUnseen[128];            // a key's press handed over, not yet seen by a frame
+uint64_t PressWaitCalls[128], PressRetraces[128];  // when it was handed over
 bool PointerPending;              // a placed pointer waits for the focus
 int PointerX, PointerY;           // driver units
 
@@ -140,23 +140,28 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-// The game reads its keys as held or not, once a frame. A press and its
-// release handed over before a retrace has passed would never be seen
-// held: a quick tap, or keys the desktop delivers late and all at once, as
-// after the focus comes back. Such a release waits for the next retrace,
-// and so does everything after it, to keep the order.
-bool MustWait(const SDL_Event& event) {
-  if (!HeldBack.empty()) return true;
+// The game reads its keys as held or not, once a frame, between two
+// retrace waits. A press and its release handed over before the program
+// has run through a frame would never be seen held: a quick tap, or keys
+// the desktop delivers late and all at once, as after the focus comes
+// back. Such a release, and whatever else that key does after it, waits
+// until a retrace wait has passed since the press (or, in the menus that
+// wait for keys without one, two retraces).
+bool PressSeen(uint8_t scanCode) {
+  return !PressUnseen[scanCode] || MachineWaitRetraceCalls() != PressWaitCalls[scanCode] ||
+         MachineRetraces() >= PressRetraces[scanCode] + 2;
+}
+
+bool MustWait(const SDL_Event& event, const std::vector<SDL_Event>& waiting) {
   uint8_t scanCode, character;
   if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !SdlKeyToPc(event.key.keysym, scanCode, character))
     return false;
-  if (event.type == SDL_KEYDOWN) {
-    PressRetrace[scanCode] = MachineRetraces();
-    PressUnseen[scanCode] = true;
-    return false;
-  }
-  if (PressUnseen[scanCode] && PressRetrace[scanCode] == MachineRetraces()) return true;
-  PressUnseen[scanCode] = false;
+  for (const SDL_Event& earlier : waiting)
+    if (earlier.key.keysym.scancode == event.key.keysym.scancode) return true;
+  if (event.type == SDL_KEYUP && !PressSeen(scanCode)) return true;
+  PressUnseen[scanCode] = event.type == SDL_KEYDOWN;
+  PressWaitCalls[scanCode] = MachineWaitRetraceCalls();
+  PressRetraces[scanCode] = MachineRetraces();
   return false;
 }
 
@@ -196,7 +201,7 @@ void HostPumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) events.push_back(event);
   for (const SDL_Event& e : events) {
-    if (MustWait(e)) {
+    if (MustWait(e, HeldBack)) {
       HeldBack.push_back(e);
     } else {
       HandleEvent(e);
