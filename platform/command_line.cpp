@@ -93,6 +93,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
         std::free(here);
       }
       line.Demo = {arg, value};
+    } else if (arg == "--submit" || arg == "--server") {
+      if (value.empty()) return bad("option '" + arg + "' needs a value");
+      (arg == "--submit" ? line.Submit : line.Server) = value;
     } else if (arg == "--no-gamepad") {
     } else if (arg == "--data-dir") {
       if (value.empty()) return bad("option '--data-dir' needs a directory");
@@ -104,5 +107,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       return bad("unknown option '" + arg + "'");
     }
   }
+  if (line.Submit.empty() != line.Server.empty()) return bad("--submit and --server go together");
   return line;
 }
