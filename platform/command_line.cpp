@@ -21,6 +21,8 @@ static void WriteHelp(const ProgramText& text) {
   std::printf("  --record FILE     write everything the player does to the demo FILE\n");
   std::printf("  --playdemo FILE   play the demo FILE in the window (Escape stops it)\n");
   std::printf("  --timedemo FILE   play the demo FILE without a window, as fast as it goes\n");
+  std::printf("  --verify FILE     replay the demo FILE without a window and report what it achieved\n");
+  std::printf("  --json            with --verify: the report as one JSON object\n");
   std::printf("  --no-gamepad      leave game controllers alone\n");
   std::printf("  --help            show this help and exit\n");
   std::printf("  --version         show the version and exit\n");
@@ -51,16 +53,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
     line.ExitCode = 2;
     return line;
   };
+  bool json = false;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i], value;
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const bool demo = name == "--record" || name == "--playdemo" || name == "--timedemo";
+    const bool demo = name == "--record" || name == "--playdemo" || name == "--timedemo" || name == "--verify";
     const bool takesValue = name == "--window" || name == "--data-dir" || demo;
     if (takesValue && equals != std::string::npos) {
       value = arg.substr(equals + 1);
       arg = name;
     } else if (takesValue) {
+      // --verify --json FILE reads as it is written.
+      if (arg == "--verify" && i + 1 < argc && std::string(argv[i + 1]) == "--json") {
+        json = true;
+        ++i;
+      }
       if (i + 1 >= argc) return bad("option '" + arg + "' needs a value");
       value = argv[++i];
     }
@@ -78,7 +86,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       if (!ParseSize(value, RequestedWindow)) return bad("'" + value + "' is no window size (WxH, at least 320x240)");
     } else if (demo) {
       if (value.empty()) return bad("option '" + arg + "' needs a demo file");
-      if (!line.Demo.empty()) return bad("only one of --record, --playdemo and --timedemo can be given");
+      if (!line.Demo.empty()) return bad("only one of --record, --playdemo, --timedemo and --verify can be given");
       // The program moves into its data directory before the demo is opened.
       if (value[0] != '/') {
         char* here = getcwd(nullptr, 0);
@@ -86,6 +94,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
         std::free(here);
       }
       line.Demo = {arg, value};
+    } else if (arg == "--json") {
+      json = true;
     } else if (arg == "--no-gamepad") {
     } else if (arg == "--data-dir") {
       if (value.empty()) return bad("option '--data-dir' needs a directory");
@@ -97,5 +107,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       return bad("unknown option '" + arg + "'");
     }
   }
+  if (json && (line.Demo.empty() || line.Demo[0] != "--verify")) return bad("--json goes with --verify");
+  if (json) line.Demo.push_back("--json");
   return line;
 }

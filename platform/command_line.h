@@ -24,12 +24,12 @@ struct CommandLine {
   bool Exit = false;              // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
   std::string DataDir;            // --data-dir, or empty
-  std::vector<std::string> Demo;  // --record, --playdemo or --timedemo and its file (made absolute)
+  std::vector<std::string> Demo;  // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
   std::vector<std::string> Args;  // the program name and its DOS-style arguments
 };
 
 // Reads --help, --version, --fullscreen, --window WxH, --data-dir DIR, the
-// demo options and --no-gamepad (left to the host, which reads it itself)
+// demo options (--verify [--json] FILE among them) and --no-gamepad (left to the host, which reads it itself)
 // (also written --option=value), sets RequestedWindow and writes the help
 // or the version (exit code 0) or, for anything else starting with '-',
 // the usage (exit code 2). Other arguments are passed on in Args when the
