@@ -33,7 +33,8 @@ expected = {  # demo: program, players (name, score, level, lives) of the last g
                 [(6, "BOB", 1035), (8, "ANN", 925), (9, "DOT", 835)]),
     "editor": (editor, [], []),
 }
-for name, (program, players, places) in expected.items():
+runs = [(name + suffix, rules, what) for name, what in expected.items() for suffix, rules in [("", 1), ("-rules2", 2)]]
+for name, rules, (program, players, places) in runs:
     demo = os.path.join(demo_dir, name + ".dem")
     words = verify(program, demo)
     lines = words.stdout.strip().splitlines()
@@ -45,7 +46,7 @@ for name, (program, players, places) in expected.items():
     run = verify(program, demo, "--json")
     report = json.loads(run.stdout)  # exactly one object: anything else on stdout fails here
     check(run.returncode == 0 and report["verified"] and report["reason"] == "", name + ": the JSON says verified")
-    check(report["program"] == ("editor" if program == editor else "game") and report["rules"] >= 1 and
+    check(report["program"] == ("editor" if program == editor else "game") and report["rules"] == rules and
           len(report["levels"]) == 16 and report["retraces"] > 0 and report["seconds"] > 0,
           name + ": program, rules, level digest, time")
     check([(p["name"], p["score"], p["level"], p["lives"]) for p in report["players"]] == players,

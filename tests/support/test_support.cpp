@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/demo.h"
 #include "platform/headless.h"
 
 void HeadlessTest::SetUp() {
@@ -19,6 +20,7 @@ void HeadlessTest::SetUp() {
   OldDir = std::filesystem::current_path().string();
   std::filesystem::current_path(WorkDir);
   HeadlessReset();
+  RulesVersion = NewestRulesVersion;  // a test of older rules sets them itself
 }
 
 void HeadlessTest::TearDown() {
