@@ -1,3 +1,4 @@
+#include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
 #include "platform/command_line.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   HostCommandLine(argc, argv);
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
   DemoDigestProgramState = GameStateDigest;
+  DemoProgramOutcome = GameOutcome;
   DemoStart(DemoProgram::Game, line.Demo);
   return GameMain();
 }

@@ -48,7 +48,7 @@ struct CommandLine {
   bool Exit = false;              // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
   std::string DataDir;            // --data-dir, or empty
-  std::vector<std::string> Demo;  // --record, --playdemo or --timedemo and its file (made absolute)
+  std::vector<std::string> Demo;  // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
   std::string Submit, Server;     // --submit FILE and --server URL, or empty
   std::vector<std::string> Args;  // the program name and its DOS-style arguments
 };

@@ -18,6 +18,15 @@ const std::vector<CommandLineOption> CommandLineOptions = {
     {"--timedemo", "FILE", ForBoth, "play the demo FILE without a window, as fast as it goes",
      "Replay the demo FILE without a window, as fast as it goes, and print the retraces, the time, the "
      "frames a second and the final state's digest."},
+    {"--verify", "FILE", ForBoth, "replay the demo FILE without a window and report what it achieved",
+     "Replay the demo FILE on a virtual clock, without a window or a sound device, and report what the run "
+     "achieved: the program's and the rules' versions, the level file's digest, every player's name, final "
+     "score, last level and lives, the hall-of-fame places taken and the game time, then \"verified\" or "
+     "why not. Exit status 0 only for a run that replays as recorded, 1 when it goes out of step or its "
+     "input runs out, 2 when the file is refused. A replay proves that these inputs give this result, not "
+     "that a person played them at full speed."},
+    {"--json", "", ForBoth, "with --verify: the report as one JSON object",
+     "With --verify: write the report as exactly one JSON object on standard output."},
     {"--no-gamepad", "", ForGame, "leave game controllers alone", "Leave game controllers alone."},
     {"--submit", "FILE", ForGame, "send the demo FILE to the hall of fame online (with --server)",
      "Upload the demo FILE to the hall-of-fame server named by --server, print the address of the run's "

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/demo_report.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
+DemoOutcome (*DemoProgramOutcome)() = nullptr;
 int RulesVersion = NewestRulesVersion;
 
 namespace {
@@ -34,7 +36,7 @@ constexpr const char* const LevelFileName = "BRAMBO.DAT";
 
 enum Tag : uint8_t { CheckpointTag = 6, EndTag = 7 };
 
-enum class Mode { Off, Record, Play, Time };
+enum class Mode { Off, Record, Play, Time, Verify };
 
 struct Record {
   uint8_t Tag;
@@ -47,6 +49,8 @@ Mode Current = Mode::Off;
 std::string DemoPath;
 DemoProgram Program;
 uint64_t StartTimeOfDay;
+bool Json;            // --verify --json
+DemoVerdict Verdict;  // what --verify reports
 
 // The stamp of the delivery point the program is at.
 uint64_t PointRetrace = ~uint64_t(0), Point;
@@ -66,8 +70,21 @@ bool StopRequested, Stopped, OutOfStep;
 std::string ScratchDir;
 std::chrono::steady_clock::time_point TimeStarted;
 
+void WriteReport() {
+  Verdict.Program = Program;
+  if (DemoProgramOutcome != nullptr && Verdict.Retraces > 0) Verdict.Outcome = DemoProgramOutcome();
+  const std::string report = Json ? DemoReportJson(Verdict) + "\n" : DemoReportText(DemoPath, Verdict);
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+}
+
 [[noreturn]] void Refuse(const std::string& line) {
-  std::printf("%s\n", line.c_str());
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    WriteReport();
+  } else {
+    std::printf("%s\n", line.c_str());
+  }
   std::fflush(stdout);
   std::exit(2);
 }
@@ -286,6 +303,7 @@ std::vector<std::string> StartPlaying() {
     Refuse(DemoPath + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
                                                               : " was recorded in the game, not in the level editor."));
   const uint64_t rules = version == 1 ? 1 : in.Varint();
+  Verdict.Rules = int(rules <= 255 ? rules : 0);
   if (rules < 1 || rules > uint64_t(NewestRulesVersion))
     Refuse(DemoPath + " was recorded under rules version " + std::to_string(rules) +
            "; this program knows rules versions 1 to " + std::to_string(NewestRulesVersion) + ".");
@@ -339,6 +357,9 @@ std::vector<std::string> StartPlaying() {
     Records.push_back(r);
   }
   if (!ended) Refuse(damaged);
+  Verdict.HeaderRead = true;
+  Verdict.Rules = RulesVersion;
+  Verdict.Levels = levelDigest;
   if (levelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
   EnterScratchCopy(embedded, present);
   Next = 0;
@@ -351,8 +372,15 @@ std::vector<std::string> StartPlaying() {
   uint64_t lastGood = 0;
   for (size_t i = 0; i < Next; ++i)
     if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
-  DosWriteLine("The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" + what +
-               "; the state last matched at retrace " + std::to_string(lastGood) + ").");
+  const std::string line = "The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" +
+                           what + "; the state last matched at retrace " + std::to_string(lastGood) + ").";
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+  } else {
+    DosWriteLine(line);
+  }
   DosExit(1);
 }
 
@@ -369,12 +397,17 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
     if (args[i] == "--record") mode = Mode::Record;
     if (args[i] == "--playdemo") mode = Mode::Play;
     if (args[i] == "--timedemo") mode = Mode::Time;
+    if (args[i] == "--verify") mode = Mode::Verify;
+    if (args[i] == "--json") {
+      Json = true;
+      continue;
+    }
     if (mode == Mode::Off) {
       rest.push_back(args[i]);
       continue;
     }
     if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
-    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
+    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo, --timedemo and --verify can be given.");
     Current = mode;
     DemoPath = args[++i];
   }
@@ -384,7 +417,7 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
     StartRecording(rest);
     return rest;
   }
-  if (Current == Mode::Time) {
+  if (Current == Mode::Time || Current == Mode::Verify) {
     MachineRunVirtual();
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
   }
@@ -476,6 +509,7 @@ int DemoFinish(int code) {
     Current = Mode::Off;
     return code;
   }
+  const Mode mode = Current;
   Current = Mode::Off;
   if (Stopped) {
     RemoveScratchCopy();
@@ -497,6 +531,13 @@ int DemoFinish(int code) {
     verdict = "out of step: the level file was left otherwise";
   }
   RemoveScratchCopy();
+  if (mode == Mode::Verify) {
+    Verdict.Verified = verdict.empty();
+    Verdict.Reason = verdict.empty() ? "" : "The demo " + DemoPath + " went " + verdict + ".";
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+    return verdict.empty() ? 0 : 1;
+  }
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)DemoStateDigest());
   const uint64_t frames = MachineRetraces();
@@ -513,3 +554,5 @@ bool DemoTimeOfDay(uint64_t& nanoseconds) {
   nanoseconds = StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
   return true;
 }
+
+bool DemoSilencesText() { return Current == Mode::Verify; }

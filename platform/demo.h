@@ -28,8 +28,28 @@ extern int RulesVersion;
 // program before DemoStart.
 extern void (*DemoDigestProgramState)(StateDigest& digest);
 
-// Takes --record FILE, --playdemo FILE and --timedemo FILE out of the
-// arguments and starts what they ask for, in the working directory the
+// What a run achieved as the program sees it at its end: the players of
+// the last game and the places they took in the hall of fame.
+struct DemoPlayer {
+  std::string Name;
+  int32_t Score;
+  int Level, Lives;
+};
+struct DemoHallPlace {
+  int Place;
+  std::string Name;
+  int32_t Score;
+};
+struct DemoOutcome {
+  std::string Set = "BRAMBO";  // the level file's set
+  std::vector<DemoPlayer> Players;
+  std::vector<DemoHallPlace> HallOfFame;
+};
+// Set by the game before DemoStart; the editor has no outcome to tell.
+extern DemoOutcome (*DemoProgramOutcome)();
+
+// Takes --record FILE, --playdemo FILE, --timedemo FILE and --verify
+// [--json] FILE out of the arguments and starts what they ask for, in the working directory the
 // program is about to use. A demo to play replaces the arguments with the
 // recorded ones and moves the program into a scratch copy of its files
 // holding the recorded settings and sets RulesVersion to the recorded one.
@@ -52,3 +72,6 @@ void DemoRetraceStarting();
 int DemoFinish(int code);
 // The time of day a demo runs at: the recorded start plus the retraces passed.
 bool DemoTimeOfDay(uint64_t& nanoseconds);
+// Whether the program's own text is kept off standard output: --verify
+// writes nothing but its report there.
+bool DemoSilencesText();

@@ -55,6 +55,20 @@ TEST(CommandLineTest, OptionsThatRun) {
   }
 }
 
+// --json may stand on either side of --verify FILE, and only with it.
+TEST(CommandLineTest, VerifyAndItsJson) {
+  const std::vector<std::string> json = {"--verify", "/d/run.dem", "--json"};
+  EXPECT_EQ(Parse(Game, {"--verify", "--json", "/d/run.dem"}).Line.Demo, json);
+  EXPECT_EQ(Parse(Game, {"--json", "--verify=/d/run.dem"}).Line.Demo, json);
+  EXPECT_EQ(Parse(Game, {"--verify", "/d/run.dem"}).Line.Demo, (std::vector<std::string>{"--verify", "/d/run.dem"}));
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--json"}, {"--verify", "--json"}, {"--timedemo", "a.dem", "--json"}, {"--verify", "a", "--record", "b"}}) {
+    const Outcome o = Parse(Game, args);
+    EXPECT_TRUE(o.Line.Exit);
+    EXPECT_EQ(o.Line.ExitCode, 2) << args.size();
+  }
+}
+
 TEST(CommandLineTest, HelpAndVersionEndTheProgramWell) {
   const Outcome help = Parse(Editor, {"--fullscreen", "--help", "--bogus"});
   EXPECT_TRUE(help.Line.Exit);
