@@ -39,14 +39,15 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "Answer HTTP on the address and port ADDR:PORT; the default, 127.0.0.1:8028, is reached from this "
      "machine only (put a reverse proxy with TLS in front of it for the world)."},
     {"--dir", "DIR", ForServer, "keep the server's files in DIR (default: the working directory)",
-     "The server's own folder: it holds the SQLite database by default, the official level file as the "
-     "verifier reads it and the verifier's scratch folders. Nothing is written elsewhere."},
+     "The server's own folder: it holds the SQLite database by default and the verifier's scratch "
+     "folders. Nothing is written elsewhere."},
     {"--db", "FILE|URL", ForServer, "the SQLite FILE (default DIR/runs.db) or a postgresql:// URL",
      "The database: an SQLite file, made on the first start, or a postgresql:// URL, for servers on "
      "several machines sharing one queue. Keep a password out of the URL (it would show in the process "
      "list): libpq reads it from PGPASSWORD or ~/.pgpass. The schema is migrated on start."},
-    {"--levels", "FILE", ForServer, "the official level file (default: the installed game's)",
-     "The official level file. Only runs played on it (the same digest) enter the board."},
+    {"--game-data", "DIR", ForServer, "the game's data, with the official level file (default: the installed)",
+     "The folder of the game's shipped data, as the verifier plays with it; its BRAMBO.DAT is the official "
+     "level file, and only runs played on it (the same digest) enter the board. It is only read."},
     {"--verifier", "PROGRAM", ForServer, "the game that verifies (default: bramboberry beside the server)",
      "The game program whose --verify replays the runs."},
     {"--workers", "N", ForServer, "verify N runs at a time (default: one per processor)",
@@ -59,8 +60,8 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "The wall-clock time one replay may take. A run whose server died while verifying it is taken over "
      "by a worker, here or on another server, 5 seconds after this time has passed."},
     {"--max-retraces", "N", ForServer, "the longest game taken, in retraces (default 1000000)",
-     "The longest game taken, in retraces of 1/70 s (the default is about four hours); the replay stops "
-     "there and the run is rejected."},
+     "The longest game taken, in retraces of 1/70 s (the default is about four hours); a longer run is "
+     "rejected. The replay itself is bounded by the demo's size and --verify-cpu."},
     {"--rate-limit", "N", ForServer, "submissions per minute from one address (default 10, 0: no limit)",
      "The submissions one address may make per minute (a burst of N, then one every 60/N seconds); 0 "
      "lifts the limit."},

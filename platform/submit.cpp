@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -94,9 +94,10 @@ void PrintVerdict(const json& run) {
 
 int SubmitDemo(const std::string& file, const std::string& server) {
   std::ifstream in(file, std::ios::binary);
-  std::string demo;
-  if (in) demo.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.eof() || demo.empty()) {
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  const std::string demo = bytes.str();
+  if (!in || in.bad() || demo.empty()) {
     std::fprintf(stderr, "bramboberry: cannot read the demo %s\n", file.c_str());
     return 2;
   }

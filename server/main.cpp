@@ -56,7 +56,7 @@ int Serve(const ServerOptions& options) {
 
   WorkerSettings work;
   work.Setup.Program = options.Verifier;
-  work.Setup.LevelsDir = files.LevelsDir;
+  work.Setup.GameData = options.GameData;
   work.Setup.WorkDir = files.ReplaysDir;
   work.Setup.CpuSeconds = options.CpuSeconds;
   work.Setup.MemoryBytes = options.MemoryMiB << 20;

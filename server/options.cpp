@@ -114,8 +114,8 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv) {
       o.Dir = value;
     } else if (arg == "--db") {
       o.Db = value;
-    } else if (arg == "--levels") {
-      o.Levels = Absolute(value);
+    } else if (arg == "--game-data") {
+      o.GameData = Absolute(value);
     } else if (arg == "--verifier") {
       o.Verifier = Absolute(value);
     } else if (arg == "--workers") {
@@ -148,10 +148,7 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv) {
   }
   o.Dir = Absolute(o.Dir);
   if (o.Db.empty()) o.Db = o.Dir + "/runs.db";
-  if (o.Levels.empty()) {
-    const std::string shared = SharedDataDir();
-    if (!shared.empty()) o.Levels = shared + "/BRAMBO.DAT";
-  }
+  if (o.GameData.empty()) o.GameData = SharedDataDir();
   if (o.Verifier.empty()) o.Verifier = ProgramBeside("bramboberry");
   if (o.Workers == 0) o.Workers = int(std::max(1u, std::thread::hardware_concurrency()));
   return o;

@@ -11,7 +11,7 @@ struct ServerOptions {
   int ListenPort = 8028;  // 0: any free port (the one taken is printed)
   std::string Dir;        // absolute
   std::string Db;
-  std::string Levels;
+  std::string GameData;  // the game's shipped data, with the official BRAMBO.DAT
   std::string Verifier;
   int Workers = 0;
   int CpuSeconds = 60;
@@ -25,7 +25,7 @@ struct ServerOptions {
 };
 
 // Reads the options, fills in the defaults (Dir the working directory, Db
-// DIR/runs.db, Levels the installed game's level file, Verifier the game
+// DIR/runs.db, GameData the installed game's data, Verifier the game
 // beside this program, Workers one per processor) and writes the help,
 // the version or a usage error (exit code 2). Called first by main().
 ServerOptions ParseServerOptions(int argc, const char* const* argv);

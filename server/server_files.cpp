@@ -48,22 +48,6 @@ bool ReadLevelFile(const std::string& path, std::string& bytes, std::string& err
   return true;
 }
 
-// Written whole to a fresh file and renamed over the old copy, so a
-// verifier starting meanwhile reads one or the other.
-bool WriteCopy(const std::string& path, const std::string& bytes, std::string& error) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  bool done = fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fchmod(fd, 0644) == 0 &&
-              fsync(fd) == 0;
-  if (fd >= 0) done = close(fd) == 0 && done;
-  done = done && rename(temp.c_str(), path.c_str()) == 0;
-  if (!done) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
-  }
-  return done;
-}
-
 // Scratch folders older than any live replay can be: their verifier was
 // killed with a server (a live one belongs to this server or to another
 // sharing the folder, and is younger than the timeout).
@@ -92,15 +76,14 @@ void RemoveStaleReplays(const std::string& dir, int timeoutSeconds) {
 }  // namespace
 
 bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::string& error) {
-  if (options.Levels.empty()) {
-    error = "no official level file: name it with --levels";
+  if (options.GameData.empty()) {
+    error = "no game data with the official level file: name its folder with --game-data";
     return false;
   }
-  files.LevelsDir = options.Dir + "/levels";
   files.ReplaysDir = options.Dir + "/replays";
   std::string bytes;
-  if (!MakeDir(options.Dir, error) || !MakeDir(files.LevelsDir, error) || !MakeDir(files.ReplaysDir, error) ||
-      !ReadLevelFile(options.Levels, bytes, error) || !WriteCopy(files.LevelsDir + "/BRAMBO.DAT", bytes, error))
+  if (!MakeDir(options.Dir, error) || !MakeDir(files.ReplaysDir, error) ||
+      !ReadLevelFile(options.GameData + "/BRAMBO.DAT", bytes, error))
     return false;
   StateDigest digest;
   digest.Add(bytes);

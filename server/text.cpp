@@ -1,5 +1,6 @@
 #include "server/text.h"
 
+#include <cstdio>
 #include <ctime>
 
 std::string HtmlEscape(const std::string& text) {
@@ -54,7 +55,8 @@ std::string IsoDate(int64_t ms) {
   const std::time_t seconds = std::time_t(ms / 1000);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  char text[40];
+  const size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + n, sizeof text - n, ".%03dZ", int(ms % 1000));
   return text;
 }

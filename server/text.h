@@ -14,5 +14,5 @@ std::string UrlEncode(const std::string& text);
 // only stand inside strings there, so the value is unchanged).
 std::string JsonForWeb(const std::string& json);
 
-// Milliseconds since 1970 as "2026-12-25T13:05:00Z" (UTC); "" for 0.
+// Milliseconds since 1970 as "2026-12-25T13:05:00.250Z" (UTC); "" for 0.
 std::string IsoDate(int64_t ms);

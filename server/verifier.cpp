@@ -40,6 +40,11 @@ void RemoveTree(const std::string& dir) {
       FTW_DEPTH | FTW_PHYS);
 }
 
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
 void Limit(int resource, rlim_t soft, rlim_t hard) {
   const rlimit limit{soft, hard};
   setrlimit(resource, &limit);
@@ -88,9 +93,7 @@ VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo) {
   }
 
   // Everything the child needs is made before the fork.
-  std::vector<std::string> args = {setup.Program, "--data-dir", setup.LevelsDir, "--verify", "--json"};
-  if (setup.MaxRetraces > 0) args.push_back("--max-retraces=" + std::to_string(setup.MaxRetraces));
-  args.push_back(demoPath);
+  const std::vector<std::string> args = {setup.Program, "--data-dir", setup.GameData, "--verify", "--json", demoPath};
   const std::vector<std::string> env = {"HOME=" + dir, "TMPDIR=" + dir, "XDG_DATA_HOME=" + dir,
                                         "XDG_CONFIG_HOME=" + dir, "PATH=/usr/bin:/bin", "LC_ALL=C",
                                         "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
@@ -168,5 +171,8 @@ VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo) {
   if (WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status) && !run.TimedOut) run.Signal = WTERMSIG(status);
   RemoveTree(dir);
+  // The scratch folder is nobody's business outside the server.
+  ReplaceAll(run.Output, "The demo " + demoPath, "The demo");
+  ReplaceAll(run.Output, demoPath, "The demo");
   return run;
 }

@@ -7,12 +7,12 @@
 
 struct VerifierSetup {
   std::string Program;    // the game's executable
-  std::string LevelsDir;  // a folder holding the official BRAMBO.DAT, read only
+  std::string GameData;   // the game's data with the official BRAMBO.DAT, only read
   std::string WorkDir;    // where each replay gets a scratch folder of its own
   int CpuSeconds = 60;
   int64_t MemoryBytes = 512ll << 20;
   int TimeoutSeconds = 120;  // wall clock
-  int64_t MaxRetraces = 0;   // passed to the verifier, which stops a longer replay
+  int64_t MaxRetraces = 0;   // the longest game taken (0: any); a replay is bounded by its demo's size
 };
 
 // How the child ended and what it printed.
@@ -26,7 +26,7 @@ struct VerifierRun {
 };
 
 // Writes 'demo' into a fresh scratch folder under WorkDir, runs
-// "Program --data-dir LevelsDir --verify --json FILE" there with the
+// "Program --data-dir GameData --verify --json FILE" there with the
 // limits, waits for it (or kills it at the timeout) and removes the
 // folder. Called by the workers, from many threads at once.
 VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo);
