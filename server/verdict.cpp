@@ -22,7 +22,7 @@ std::string Failure(const VerifierRun& run, const VerifierSetup& setup) {
   if (run.Signal == SIGXCPU || run.Signal == SIGKILL)
     return "the replay used more than " + std::to_string(setup.CpuSeconds) + " seconds of processor time";
   if (run.Signal != 0) return "the verifier ended on signal " + std::to_string(run.Signal);
-  return "the verifier gave no report (exit code " + std::to_string(run.ExitCode) + ")";
+  return "the verifier gave no readable report (exit code " + std::to_string(run.ExitCode) + ")";
 }
 
 // The report is one JSON object; anything the program printed before it
