@@ -22,7 +22,11 @@ std::string Failure(const VerifierRun& run, const VerifierSetup& setup) {
   if (run.Signal == SIGXCPU || run.Signal == SIGKILL)
     return "the replay used more than " + std::to_string(setup.CpuSeconds) + " seconds of processor time";
   if (run.Signal != 0) return "the verifier ended on signal " + std::to_string(run.Signal);
-  return "the verifier gave no readable report (exit code " + std::to_string(run.ExitCode) + ")";
+  std::string last = run.Error;  // the verifier's last words, if any
+  while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+  last = last.substr(last.rfind('\n') + 1);
+  return "the verifier gave no readable report (exit code " + std::to_string(run.ExitCode) + ")" +
+         (last.empty() ? "" : ": " + last);
 }
 
 // The report is one JSON object; anything the program printed before it
