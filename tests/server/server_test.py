@@ -81,11 +81,11 @@ class Postgres:
         return f"postgresql://bramboberry@/{db}?host={self.dir}"
 
     def create(self, db):
-        self.sql("postgres", f"CREATE DATABASE {db}")
+        self.sql(self.url("postgres"), f"CREATE DATABASE {db}")
         return self.url(db)
 
-    def sql(self, db, statement):
-        run = subprocess.run(["psql", "-X", "-A", "-t", "-q", "-v", "ON_ERROR_STOP=1", "-d", self.url(db), "-c", statement],
+    def sql(self, url, statement):
+        run = subprocess.run(["psql", "-X", "-A", "-t", "-q", "-v", "ON_ERROR_STOP=1", "-d", url, "-c", statement],
                              capture_output=True, text=True, timeout=30)
         if run.returncode != 0:
             raise RuntimeError(run.stderr)
@@ -107,7 +107,7 @@ def new_database(name):
 
 def query(db, statement):
     if pg:
-        return pg.sql(db.rsplit("/", 1)[1].split("?")[0], statement)
+        return pg.sql(db, statement)
     with sqlite3.connect(db, timeout=10) as connection:
         return [[str(v) if v is not None else "" for v in row] for row in connection.execute(statement)]
 
