@@ -55,7 +55,8 @@ const std::vector<CommandLineOption> CommandLineOptions = {
     {"--verify-cpu", "SECONDS", ForServer, "processor time one replay may use (default 60)",
      "The processor time one replay may use before it is killed and the run rejected."},
     {"--verify-memory", "MIB", ForServer, "address space one replay may use (default 512)",
-     "The address space, in MiB, one replay may use."},
+     "The address space, in MiB, one replay may use; 0 sets no limit (for a game built with "
+     "AddressSanitizer, which reserves more than any limit)."},
     {"--verify-timeout", "SECONDS", ForServer, "wall-clock time one replay may take (default 120)",
      "The wall-clock time one replay may take. A run whose server died while verifying it is taken over "
      "by a worker, here or on another server, 5 seconds after this time has passed."},

@@ -125,7 +125,7 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv) {
       if (!count(1, 3600)) return o;
       o.CpuSeconds = int(n);
     } else if (arg == "--verify-memory") {
-      if (!count(16, 65536)) return o;
+      if (!count(0, 65536)) return o;
       o.MemoryMiB = n;
     } else if (arg == "--verify-timeout") {
       if (!count(1, 3600)) return o;

@@ -63,7 +63,7 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
   Limit(RLIMIT_CPU, rlim_t(setup.CpuSeconds), rlim_t(setup.CpuSeconds) + 1);
-  Limit(RLIMIT_AS, rlim_t(setup.MemoryBytes), rlim_t(setup.MemoryBytes));
+  if (setup.MemoryBytes > 0) Limit(RLIMIT_AS, rlim_t(setup.MemoryBytes), rlim_t(setup.MemoryBytes));
   Limit(RLIMIT_FSIZE, 16 << 20, 16 << 20);
   Limit(RLIMIT_NOFILE, 64, 64);
   Limit(RLIMIT_CORE, 0, 0);

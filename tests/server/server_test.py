@@ -1,5 +1,5 @@
 """The hall-of-fame server as its users meet it, on one database backend:
-    server_test.py sqlite|postgresql <server> <game> <play dir> <demo dir>
+    server_test.py sqlite|postgresql <server> <game> <play dir> <demo dir> [server option]...
 
 - the whole path: the checked-in demos submitted (one with the game's own
   --submit), verified, and the board's scores compared with what the game's
@@ -31,6 +31,7 @@ import time
 
 backend = sys.argv[1]
 server_bin, game, play_dir, demo_dir = map(os.path.abspath, sys.argv[2:6])
+SERVER_OPTIONS = sys.argv[6:]  # for every server started
 GAME_DEMOS = sorted(glob.glob(os.path.join(demo_dir, "levels*.dem")) + glob.glob(os.path.join(demo_dir, "gadgets*.dem")) +
                     glob.glob(os.path.join(demo_dir, "past80*.dem")))
 EDITOR_DEMOS = sorted(glob.glob(os.path.join(demo_dir, "editor*.dem")))
@@ -122,7 +123,7 @@ class Server:
         self.log = os.path.join(scratch, name + ".log")
         self.db = db
         args = [server_bin, "--listen", "127.0.0.1:0", "--dir", self.dir, "--db", db, "--game-data", play_dir,
-                "--verifier", game, "--rate-limit", "0", "--workers", "4"] + list(extra)
+                "--verifier", game, "--rate-limit", "0", "--workers", "4"] + SERVER_OPTIONS + list(extra)
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=open(self.log, "w"))
         servers.append(self)
         deadline = time.time() + 30
@@ -299,7 +300,7 @@ def remove(server):
     check(again.returncode == 1 and "no run" in again.stderr, "removing it again says there is no such run")
     if not pg:
         second = subprocess.run([server_bin, "--listen", "127.0.0.1:0", "--dir", os.path.join(scratch, "second"),
-                                 "--db", server.db, "--game-data", play_dir, "--verifier", game],
+                                 "--db", server.db, "--game-data", play_dir, "--verifier", game] + SERVER_OPTIONS,
                                 capture_output=True, text=True, timeout=60)
         check(second.returncode == 1 and "another server" in second.stderr,
               "a second server on the same SQLite file is refused")
