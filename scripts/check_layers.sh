@@ -11,6 +11,9 @@
 #   levels     the level file: the platform; gfx for the missing-file exit,
 #              which leaves mode 13h first
 #   game, leveledit: everything below, never each other
+#   server     the hall-of-fame server: the platform's command-line table,
+#              data folder and digest; it runs the game as a program and
+#              never links its code
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +25,7 @@ declare -A allowed=(
   [levels]="platform gfx levels"
   [game]="platform soundkit gfx input levels game"
   [leveledit]="platform gfx input levels leveledit"
+  [server]="platform server"
 )
 
 status=0
