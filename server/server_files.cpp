@@ -62,18 +62,22 @@ void RemoveStaleReplays(const std::string& dir, int timeoutSeconds) {
     if (name.rfind("replay-", 0) != 0 || lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_mtime >= oldest)
       continue;
-    nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int, FTW*) {
-          remove(p);
-          return 0;
-        },
-        16, FTW_DEPTH | FTW_PHYS);
+    RemoveTree(path);
   }
   closedir(d);
 }
 
 }  // namespace
+
+void RemoveTree(const std::string& dir) {
+  nftw(
+      dir.c_str(),
+      [](const char* path, const struct stat*, int, FTW*) {
+        remove(path);
+        return 0;
+      },
+      16, FTW_DEPTH | FTW_PHYS);
+}
 
 bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::string& error) {
   if (options.GameData.empty()) {

@@ -19,3 +19,7 @@ bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::s
 // Holds a lock beside the SQLite file for as long as the program runs; false
 // when another server holds it (one worker pool per SQLite database).
 bool LockSqliteDatabase(const std::string& db, std::string& error);
+
+// Removes a scratch folder and everything in it; links are removed, never
+// followed. Called for the replays' folders.
+void RemoveTree(const std::string& dir);

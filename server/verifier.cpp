@@ -1,7 +1,8 @@
 #include "server/verifier.h"
 
+#include "server/server_files.h"
+
 #include <fcntl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -27,17 +28,6 @@ bool WriteAll(int fd, const std::string& bytes) {
     done += size_t(n);
   }
   return true;
-}
-
-// The scratch folder and everything the replay left in it; links are
-// removed, never followed.
-void RemoveTree(const std::string& dir) {
-  nftw(
-      dir.c_str(), [](const char* path, const struct stat*, int, FTW*) {
-        remove(path);
-        return 0;
-      }, 16,
-      FTW_DEPTH | FTW_PHYS);
 }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {

@@ -95,6 +95,8 @@ try:
     print(f"{len(ids)} of {args.runs} submissions accepted, {len(set(ids))} distinct ids; "
           f"{len(verified)} verified, {len(runs) - len(verified)} rejected, {len(ids) - len(runs)} undecided; "
           f"every run claimed once: {all(r['attempts'] == 1 for r in runs.values())}")
+    for reason in sorted({r["reason"] for r in runs.values() if r["status"] == "rejected"}):
+        print("rejected:", reason)
     if verified:
         first = min(stamp(r["submitted"]) for r in verified)
         last = max(stamp(r["finished"]) for r in verified)
