@@ -45,7 +45,6 @@ void Submit(Site& site, const httplib::Request& req, httplib::Response& res) {
     res.set_header("Retry-After", std::to_string(retryAfter));
     return Error(res, 429, "too many submissions from this address; try again in " + std::to_string(retryAfter) + " s");
   }
-  if (req.body.size() > site.Settings.MaxDemoBytes) return Error(res, 413, "the demo is larger than 1 MiB");
   if (req.body.size() < sizeof DemoMagic - 1 || std::memcmp(req.body.data(), DemoMagic, sizeof DemoMagic - 1) != 0)
     return Error(res, 400, "the body is not a demo of Shooting Bramboberry");
   const int64_t id = site.Db.AddRun(req.body, req.remote_addr);

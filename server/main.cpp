@@ -73,7 +73,6 @@ int Serve(const ServerOptions& options) {
   settings.OfficialLevels = files.OfficialLevels;
   settings.PublicUrl = options.PublicUrl;
   settings.WatchUrl = options.WatchUrl;
-  settings.SubmissionsPerMinute = options.RateLimit;
   Site site{*db, settings, RateLimit(options.RateLimit), [&workers] { workers.Wake(); }};
   httplib::Server server;
   SetUpSite(server, site);

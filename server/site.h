@@ -16,8 +16,7 @@ struct SiteSettings {
   std::string OfficialLevels;  // the digest of the official level file
   std::string PublicUrl;       // this server as the world reaches it ("" for relative links)
   std::string WatchUrl;        // the web build's page; {demo} stands for the demo's address
-  int SubmissionsPerMinute = 10;  // per address; 0 for no limit
-  size_t MaxDemoBytes = 1 << 20;
+  size_t MaxDemoBytes = 1 << 20;  // a ten-minute game is about 42 KB
 };
 
 // Everything a request may touch: the database, the limits, and a way to
@@ -25,7 +24,7 @@ struct SiteSettings {
 struct Site {
   Database& Db;
   SiteSettings Settings;
-  RateLimit Submissions;
+  RateLimit Submissions;  // per address
   std::function<void()> RunAdded;
 };
 
