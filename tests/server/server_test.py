@@ -288,6 +288,24 @@ def bad_requests(server):
     limited.stop()
 
 
+def other_levels():
+    """A server whose official level file is not the one the demos were played on."""
+    data = os.path.join(scratch, "other-data")
+    shutil.copytree(play_dir, data)
+    with open(os.path.join(data, "BRAMBO.DAT"), "r+b") as f:
+        f.seek(100)
+        byte = f.read(1)
+        f.seek(100)
+        f.write(bytes([byte[0] ^ 1]))
+    server = Server("other-levels", new_database("other"), "--game-data", data)
+    _, answer = server.submit(read(GAME_DEMOS[0]))
+    server.wait([answer["id"]])
+    run = server.run(answer["id"])
+    check(run["status"] == "rejected" and "level file" in run["reason"],
+          f"a run on another level file than the official one is rejected: {run['reason']}")
+    server.stop()
+
+
 def remove(server):
     run_id = int(query(server.db, "SELECT min(run_id) FROM scores")[0][0])
     removed = subprocess.run([server_bin, "--db", server.db, "--remove", str(run_id)], capture_output=True, text=True,
@@ -361,6 +379,7 @@ def killed_mid_verification():
 try:
     path_server = whole_path()
     bad_requests(path_server)
+    other_levels()
     remove(path_server)
     path_server.stop()
     killed_mid_verification()
