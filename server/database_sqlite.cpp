@@ -105,8 +105,13 @@ class SqliteDatabase : public Database {
       throw DatabaseError("cannot open the database " + file + ": " + why);
     }
     sqlite3_busy_timeout(Db, 10000);
-    Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
-    Migrate();
+    try {
+      Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
+      Migrate();
+    } catch (const DatabaseError&) {
+      sqlite3_close(Db);  // no destructor runs for a constructor that throws
+      throw;
+    }
   }
   ~SqliteDatabase() override { sqlite3_close(Db); }
 
