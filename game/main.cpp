@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
@@ -12,6 +17,11 @@ int main(int argc, char** argv) {
   if (line.Exit) return line.ExitCode;
   HostCommandLine(argc, argv);
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  char* here = getcwd(nullptr, 0);
+  const std::string demos = std::string(here != nullptr ? here : ".") + "/demos";
+  std::free(here);
+  if (line.ListDemos) return DemoListKept(demos);
+  if (line.KeepGames && DemoKeepingWanted()) DemoKeepGamesIn(demos);
   DemoDigestProgramState = GameStateDigest;
   DemoProgramOutcome = GameOutcome;
   DemoStart(DemoProgram::Game, line.Demo);

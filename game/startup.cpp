@@ -9,6 +9,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
+#include "platform/demo.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
 #include "platform/window.h"
@@ -40,7 +41,9 @@ int GameMain() {
   ClearKeyState();
   for (;;) {
     TitleScreen();
+    DemoGameStarting();
     PlayGame(PlayerCount, StartLevel);
+    DemoGameEnded();
   }
 }
 

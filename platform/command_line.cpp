@@ -99,6 +99,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
         std::free(here);
       }
       line.Demo = {arg, value};
+    } else if (arg == "--no-autorecord") {
+      line.KeepGames = false;
+    } else if (arg == "--list-demos") {
+      line.ListDemos = true;
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--no-gamepad") {

@@ -42,6 +42,8 @@ struct CommandLine {
   bool Exit = false;              // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
   std::string DataDir;            // --data-dir, or empty
+  bool KeepGames = true;          // no --no-autorecord
+  bool ListDemos = false;         // --list-demos
   std::vector<std::string> Demo;  // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
   std::vector<std::string> Args;  // the program name and its DOS-style arguments
 };

@@ -27,6 +27,12 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "that a person played them at full speed."},
     {"--json", "", ForBoth, "with --verify: the report as one JSON object",
      "With --verify: write the report as exactly one JSON object on standard output."},
+    {"--list-demos", "", ForGame, "list the games kept in demos/ and exit",
+     "List the games kept in demos/ of the data directory, oldest first, with the date, the players, their "
+     "scores and the levels reached, and exit."},
+    {"--no-autorecord", "", ForGame, "keep no demo of the games played",
+     "Keep no demo of the games played in demos/ of the data directory (the line autorecord = off in "
+     "$XDG_CONFIG_HOME/bramboberry/demos.txt does the same for every run)."},
     {"--no-gamepad", "", ForGame, "leave game controllers alone", "Leave game controllers alone."},
     {"--help", "", ForBoth, "show this help and exit", "Show the options and exit."},
     {"--version", "", ForBoth, "show the version and exit", "Show the version and exit."},

@@ -58,6 +58,21 @@ extern DemoOutcome (*DemoProgramOutcome)();
 // arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 
+// The game, before DemoStart: every game played (from DemoGameStarting to
+// DemoGameEnded) is kept as a demo of its own in 'dir' (demos/ in the data
+// directory), unless a demo is replayed.
+void DemoKeepGamesIn(const std::string& dir);
+// The game: P on the title starts a game; a game has ended (its outcome is
+// DemoProgramOutcome's now). A replay of a kept game ends at its end.
+void DemoGameStarting();
+void DemoGameEnded();
+// Whether the user's settings (autorecord = off in demos.txt of the
+// config folder) leave the games kept; the game's main asks.
+bool DemoKeepingWanted();
+// --list-demos: the games kept in 'dir', oldest first, with the date, the
+// players, their scores and the levels reached; returns the exit code.
+int DemoListKept(const std::string& dir);
+
 // The whole state as a demo checkpoint sees it: the machine and the program.
 uint64_t DemoStateDigest();
 

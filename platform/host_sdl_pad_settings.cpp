@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/datadir.h"
 #include "platform/host_sdl_pad.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
@@ -112,9 +113,4 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   return settings;
 }
 
-std::string PadSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/gamepad.txt";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/gamepad.txt";
-}
+std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
