@@ -6,10 +6,11 @@
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "platform/command_line.h"
-#include "platform/datadir.h"
-#include "platform/demo.h"
-#include "platform/host.h"
+#include "pc/demo.h"
+#include "pc/host.h"
+#include "shell/autorecord.h"
+#include "shell/command_line.h"
+#include "shell/datadir.h"
 
 int main(int argc, char** argv) {
   const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", ForGame};
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   const std::string demos = std::string(here != nullptr ? here : ".") + "/demos";
   std::free(here);
   if (line.ListDemos) return DemoListKept(demos);
-  if (line.KeepGames && DemoKeepingWanted()) DemoKeepGamesIn(demos);
+  if (line.KeepGames && AutoRecordWanted()) DemoKeepGamesIn(demos);
   DemoDigestProgramState = GameStateDigest;
   DemoProgramOutcome = GameOutcome;
   DemoStart(DemoProgram::Game, line.Demo);

@@ -17,8 +17,8 @@
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "platform/demo.h"
-#include "platform/headless.h"
+#include "pc/demo.h"
+#include "host/headless/headless.h"
 
 static void Press(uint8_t scanCode, uint8_t character = 0) {
   HeadlessKeyDown(scanCode, character);
