@@ -1,12 +1,18 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "platform/command_line.h"
-#include "platform/datadir.h"
-#include "platform/demo.h"
-#include "platform/host.h"
+#include "pc/demo.h"
+#include "pc/host.h"
+#include "shell/autorecord.h"
+#include "shell/command_line.h"
+#include "shell/datadir.h"
 #ifdef BRAMBOBERRY_SUBMIT
-#include "platform/submit.h"
+#include "shell/submit.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -19,6 +25,11 @@ int main(int argc, char** argv) {
 #endif
   HostCommandLine(argc, argv);
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  char* here = getcwd(nullptr, 0);
+  const std::string demos = std::string(here != nullptr ? here : ".") + "/demos";
+  std::free(here);
+  if (line.ListDemos) return DemoListKept(demos);
+  if (line.KeepGames && AutoRecordWanted()) DemoKeepGamesIn(demos);
   DemoDigestProgramState = GameStateDigest;
   DemoProgramOutcome = GameOutcome;
   DemoStart(DemoProgram::Game, line.Demo);

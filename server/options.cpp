@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/command_line.h"
-#include "platform/datadir.h"
+#include "shell/command_line.h"
+#include "shell/datadir.h"
 
 namespace {
 

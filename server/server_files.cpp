@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/digest.h"
+#include "pc/digest.h"
 
 namespace {
 

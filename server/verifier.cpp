@@ -83,7 +83,9 @@ VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo) {
   }
 
   // Everything the child needs is made before the fork.
-  const std::vector<std::string> args = {setup.Program, "--data-dir", setup.GameData, "--verify", "--json", demoPath};
+  // --no-autorecord: the game data folder is only read, whatever a replay does.
+  const std::vector<std::string> args = {setup.Program, "--data-dir", setup.GameData, "--no-autorecord",
+                                         "--verify", "--json", demoPath};
   const std::vector<std::string> env = {"HOME=" + dir, "TMPDIR=" + dir, "XDG_DATA_HOME=" + dir,
                                         "XDG_CONFIG_HOME=" + dir, "PATH=/usr/bin:/bin", "LC_ALL=C",
                                         "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};

@@ -26,7 +26,8 @@ struct VerifierRun {
 };
 
 // Writes 'demo' into a fresh scratch folder under WorkDir, runs
-// "Program --data-dir GameData --verify --json FILE" there with the
+// "Program --data-dir GameData --no-autorecord --verify --json
+// FILE" there with the
 // limits, waits for it (or kills it at the timeout) and removes the
 // folder. Called by the workers, from many threads at once.
 VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo);

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/demo.h"
+#include "pc/demo.h"
 
 // A game begins with this many players (PlayGame).
 void OutcomeGameStarted(uint8_t playerCount);

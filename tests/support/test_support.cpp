@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/demo.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
+#include "pc/demo.h"
 
 void HeadlessTest::SetUp() {
   char pattern[] = "/tmp/brambo-test-XXXXXX";

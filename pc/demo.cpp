@@ -1,0 +1,797 @@
+// Demo files: a header with what the run started from, then the events
+// with their stamps, a checkpoint digest every so many retraces and an end
+// record with the final digests and a checksum of everything before it.
+#include "pc/demo.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/demo_keep.h"
+#include "pc/demo_report.h"
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
+
+void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
+DemoOutcome (*DemoProgramOutcome)() = nullptr;
+int RulesVersion = NewestRulesVersion;
+
+namespace {
+
+constexpr char Magic[8] = {'B', 'R', 'A', 'M', 'D', 'E', 'M', 'O'};
+// Format 2 added the rules version after the program; format 1 demos were
+// all recorded under rules 1.
+constexpr uint8_t FormatVersion = 2;
+constexpr uint64_t CheckpointRetraces = 35;
+constexpr long MaxDemoBytes = 64l << 20;
+constexpr long MaxEmbeddedFileBytes = 1l << 20;
+constexpr const char* const EmbeddedFiles[] = {"BRAMBO.INI", "BRAMBO.HI"};
+constexpr const char* const LevelFileName = "BRAMBO.DAT";
+
+// A game's start (P on the title) and end (with what it achieved) are
+// marked in the stream: the kept games are cut at their ends, and the
+// viewer and --list-demos find them there.
+enum Tag : uint8_t { CheckpointTag = 6, EndTag = 7, GameStartTag = 8, GameEndTag = 9 };
+
+enum class Mode { Off, Record, Play, Time, Verify };
+
+struct Record {
+  uint8_t Tag;
+  uint64_t Retrace, Point;  // the stamp
+  int A, B;                 // a game's end: B indexes the outcomes
+  uint64_t Digest, ScreenDigest, LevelFile;
+  size_t Offset;            // where it starts in the file
+};
+
+// A demo file as read: what the run started from, its records, and what
+// each game in it achieved. Error says why it cannot be played.
+struct DemoFile {
+  std::string Error;
+  uint64_t Rules = 0, TimeOfDay = 0, LevelDigest = 0;
+  std::vector<std::string> Args;
+  std::string Embedded[2];
+  bool Present[2] = {};
+  std::vector<Record> Records;
+  std::vector<DemoOutcome> Outcomes;
+};
+
+Mode Current = Mode::Off;
+std::string DemoPath;
+DemoProgram Program;
+uint64_t StartTimeOfDay;
+bool Json;            // --verify --json
+DemoVerdict Verdict;  // what --verify reports
+
+// The stamp of the delivery point the program is at.
+uint64_t PointRetrace = ~uint64_t(0), Point;
+
+// Recording: host events wait here for the next delivery point. The
+// whole stream is kept in memory too while games are kept (KeepDir).
+std::FILE* Out;
+std::string KeepDir;
+std::vector<uint8_t> Kept;
+std::vector<uint8_t> Pending;  // bytes not yet written
+StateDigest OutChecksum;
+uint64_t LastRetraceWritten;
+std::vector<HostEvent> Queued;
+
+// Playing.
+std::vector<uint8_t> Played;  // the demo file's bytes
+std::vector<Record> Records;
+size_t Next;
+bool Applying;
+bool StopRequested, Stopped, OutOfStep;
+std::string ScratchDir;
+std::chrono::steady_clock::time_point TimeStarted;
+
+void WriteReport() {
+  Verdict.Program = Program;
+  if (DemoProgramOutcome != nullptr && Verdict.Retraces > 0) Verdict.Outcome = DemoProgramOutcome();
+  const std::string report = Json ? DemoReportJson(Verdict) + "\n" : DemoReportText(DemoPath, Verdict);
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void Refuse(const std::string& line) {
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    WriteReport();
+  } else {
+    std::printf("%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+  std::exit(2);
+}
+
+// --- bytes ---------------------------------------------------------------
+
+void PutByte(uint8_t b) { Pending.push_back(b); }
+void PutVarint(uint64_t v) {
+  while (v >= 0x80) {
+    PutByte(uint8_t(v | 0x80));
+    v >>= 7;
+  }
+  PutByte(uint8_t(v));
+}
+void PutSigned(int64_t v) { PutVarint(uint64_t(v) << 1 ^ uint64_t(v >> 63)); }
+void PutFixed(uint64_t v) {
+  for (int i = 0; i < 8; ++i) PutByte(uint8_t(v >> (8 * i)));
+}
+void PutBytes(const std::string& s) {
+  PutVarint(s.size());
+  Pending.insert(Pending.end(), s.begin(), s.end());
+}
+void PutOutcome(const DemoOutcome& o) {
+  PutBytes(o.Set);
+  PutVarint(o.Players.size());
+  for (const DemoPlayer& p : o.Players) {
+    PutBytes(p.Name);
+    PutSigned(p.Score);
+    PutVarint(uint64_t(p.Level));
+    PutVarint(uint64_t(p.Lives));
+  }
+  PutVarint(o.HallOfFame.size());
+  for (const DemoHallPlace& h : o.HallOfFame) {
+    PutVarint(uint64_t(h.Place));
+    PutBytes(h.Name);
+    PutSigned(h.Score);
+  }
+}
+
+void Flush() {
+  OutChecksum.Bytes(Pending.data(), Pending.size());
+  if (Out != nullptr) {
+    std::fwrite(Pending.data(), 1, Pending.size(), Out);
+    std::fflush(Out);
+  }
+  if (!KeepDir.empty()) {
+    Kept.insert(Kept.end(), Pending.begin(), Pending.end());
+    if (Kept.size() > size_t(DemoMaxKeptBytes)) {
+      DosWriteLine("This run is too long to keep its games: no more go into " + KeepDir + ".");
+      KeepDir.clear();
+      Kept = std::vector<uint8_t>();
+    }
+  }
+  Pending.clear();
+}
+
+struct Reader {
+  const std::vector<uint8_t>& Data;
+  size_t At = 0;
+  bool Bad = false;
+  uint8_t Byte() {
+    if (At >= Data.size()) {
+      Bad = true;
+      return 0;
+    }
+    return Data[At++];
+  }
+  uint64_t Varint() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const uint8_t b = Byte();
+      v |= uint64_t(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+    Bad = true;
+    return 0;
+  }
+  int64_t Signed() {
+    const uint64_t v = Varint();
+    return int64_t(v >> 1) ^ -int64_t(v & 1);
+  }
+  uint64_t Fixed() {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= uint64_t(Byte()) << (8 * i);
+    return v;
+  }
+  DemoOutcome Outcome() {
+    DemoOutcome o;
+    o.Set = Bytes(255);
+    const uint64_t players = Varint();
+    if (players > 8) Bad = true;
+    for (uint64_t i = 0; i < players && !Bad; ++i) {
+      DemoPlayer p;
+      p.Name = Bytes(255);
+      p.Score = int32_t(Signed());
+      p.Level = int(Varint() & 0xFF);
+      p.Lives = int(Varint() & 0xFF);
+      o.Players.push_back(p);
+    }
+    const uint64_t places = Varint();
+    if (places > 10) Bad = true;
+    for (uint64_t i = 0; i < places && !Bad; ++i) {
+      DemoHallPlace h;
+      h.Place = int(Varint() & 0xFF);
+      h.Name = Bytes(255);
+      h.Score = int32_t(Signed());
+      o.HallOfFame.push_back(h);
+    }
+    return o;
+  }
+  std::string Bytes(size_t limit) {
+    const uint64_t n = Varint();
+    if (n > limit || n > Data.size() - At) {
+      Bad = true;
+      return {};
+    }
+    std::string s(Data.begin() + long(At), Data.begin() + long(At + n));
+    At += n;
+    return s;
+  }
+};
+
+// A regular file's bytes, at most 'limit' of them; false when it is not
+// there, not a regular file or larger.
+bool ReadRegularFile(const std::string& path, long limit, std::string& bytes) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  bytes.assign(size_t(info.st_size), '\0');
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  bytes.resize(got);
+  return true;
+}
+
+uint64_t LevelFileDigest() {
+  std::string bytes;
+  StateDigest digest;
+  if (ReadRegularFile(DosResolveName(LevelFileName), 16l << 20, bytes)) digest.Add(bytes);
+  return digest.Result();
+}
+
+// --- recording -----------------------------------------------------------
+
+void StartRecording(const std::vector<std::string>& args) {
+  if (!DemoPath.empty()) {
+    Out = std::fopen(DemoPath.c_str(), "wb");
+    if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
+  }
+  Pending.assign(Magic, Magic + sizeof Magic);
+  PutByte(FormatVersion);
+  PutByte(uint8_t(Program));
+  PutVarint(uint64_t(RulesVersion));
+  StartTimeOfDay = HostTimeOfDay();
+  PutFixed(StartTimeOfDay);
+  PutFixed(LevelFileDigest());
+  PutVarint(args.size());
+  for (const std::string& arg : args) PutBytes(arg);
+  for (const char* name : EmbeddedFiles) {
+    std::string bytes;
+    const bool present = ReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
+    PutByte(present ? 1 : 0);
+    if (present) PutBytes(bytes);
+  }
+  Flush();
+  LastRetraceWritten = 0;
+}
+
+void PutStamp() {
+  PutVarint(PointRetrace - LastRetraceWritten);
+  PutVarint(Point);
+  LastRetraceWritten = PointRetrace;
+}
+
+void WriteEvent(const HostEvent& e) {
+  PutByte(uint8_t(e.Kind));
+  PutStamp();
+  switch (e.Kind) {
+    case HostEventKind::Key: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: PutSigned(e.A); PutSigned(e.B); break;
+    case HostEventKind::MouseTo: PutSigned(e.A); PutSigned(e.B); break;
+    case HostEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::Close: break;
+  }
+}
+
+uint64_t ScreenDigest() {
+  StateDigest digest;
+  digest.Bytes(VgaMemory(), ScreenWidth * ScreenHeight);
+  digest.Bytes(VgaDacTable(), 768);
+  return digest.Result();
+}
+
+// The end record at the stamp the program is at, after everything
+// flushed: its digests and the checksum of the stream up to it.
+std::vector<uint8_t> EndRecord() {
+  std::vector<uint8_t> before;
+  before.swap(Pending);
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  PutByte(EndTag);
+  PutVarint(retrace - LastRetraceWritten);
+  PutVarint(retrace == PointRetrace ? Point + 1 : 0);
+  PutFixed(DemoStateDigest());
+  PutFixed(ScreenDigest());
+  PutFixed(LevelFileDigest());
+  StateDigest sum = OutChecksum;
+  sum.Bytes(Pending.data(), Pending.size());
+  PutFixed(sum.Result());
+  std::vector<uint8_t> end;
+  end.swap(Pending);
+  Pending.swap(before);
+  return end;
+}
+
+void Apply(const HostEvent& e) {
+  Applying = true;
+  MachineHostEvent(e);
+  Applying = false;
+}
+
+
+// --- playing -------------------------------------------------------------
+
+std::vector<uint8_t> ReadDemoFile() {
+  struct stat info;
+  if (stat(DemoPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse("There is no demo " + DemoPath + ".");
+  if (info.st_size > MaxDemoBytes) Refuse(DemoPath + " is not a demo: it is far too large.");
+  std::string bytes;
+  if (!ReadRegularFile(DemoPath, MaxDemoBytes, bytes)) Refuse("Cannot read the demo " + DemoPath + ".");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// Moves into a fresh folder holding copies of the program's files, so that
+// what the demo writes never touches the player's own.
+void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/bramboberry-demo-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) Refuse("Cannot make a scratch folder to play the demo in.");
+  ScratchDir = pattern;
+  if (DIR* dir = opendir(".")) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      std::string bytes;
+      bool isEmbedded = false;
+      for (const char* e : EmbeddedFiles) isEmbedded |= strcasecmp(name.c_str(), e) == 0;
+      if (isEmbedded || !ReadRegularFile(name, 16l << 20, bytes)) continue;
+      if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
+    closedir(dir);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (!present[i]) continue;
+    if (std::FILE* f = std::fopen((ScratchDir + "/" + EmbeddedFiles[i]).c_str(), "wb")) {
+      std::fwrite(embedded[i].data(), 1, embedded[i].size(), f);
+      std::fclose(f);
+    }
+  }
+  if (chdir(ScratchDir.c_str()) != 0) Refuse("Cannot enter the scratch folder " + ScratchDir + ".");
+}
+
+void RemoveScratchCopy() {
+  if (ScratchDir.empty()) return;
+  if (DIR* dir = opendir(ScratchDir.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        unlink((ScratchDir + "/" + entry->d_name).c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(ScratchDir.c_str());
+  ScratchDir.clear();
+}
+
+// The demo in 'data' for 'program' (0: either), read to its end record.
+DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, uint8_t expected) {
+  DemoFile file;
+  if (data.size() < sizeof Magic + 2 || std::memcmp(data.data(), Magic, sizeof Magic) != 0) {
+    file.Error = path + " is not a demo of Shooting Bramboberry.";
+    return file;
+  }
+  Reader in{data};
+  in.At = sizeof Magic;
+  const uint8_t version = in.Byte();
+  if (version < 1 || version > FormatVersion) {
+    file.Error = path + " is a demo of format " + std::to_string(version) + "; this program plays formats 1 to " +
+                 std::to_string(FormatVersion) + ".";
+    return file;
+  }
+  const uint8_t program = in.Byte();
+  if (expected != 0 && program != expected) {
+    file.Error = path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
+                                                                : " was recorded in the game, not in the level editor.");
+    return file;
+  }
+  file.Rules = version == 1 ? 1 : in.Varint();
+  if (file.Rules < 1 || file.Rules > uint64_t(NewestRulesVersion)) {
+    file.Error = path + " was recorded under rules version " + std::to_string(file.Rules) +
+                 "; this program knows rules versions 1 to " + std::to_string(NewestRulesVersion) + ".";
+    return file;
+  }
+  file.TimeOfDay = in.Fixed();
+  file.LevelDigest = in.Fixed();
+  const uint64_t argCount = in.Varint();
+  if (argCount > 16) in.Bad = true;
+  for (uint64_t i = 0; i < argCount && !in.Bad; ++i) file.Args.push_back(in.Bytes(4096));
+  for (int i = 0; i < 2; ++i) {
+    file.Present[i] = in.Byte() == 1;
+    if (file.Present[i]) file.Embedded[i] = in.Bytes(MaxEmbeddedFileBytes);
+  }
+  uint64_t retrace = 0;
+  bool ended = false;
+  while (!in.Bad && !ended && in.At < data.size()) {
+    Record r{};
+    r.Offset = in.At;
+    r.Tag = in.Byte();
+    retrace += in.Varint();
+    r.Retrace = retrace;
+    switch (r.Tag) {
+      case uint8_t(HostEventKind::Key):
+      case uint8_t(HostEventKind::Button):
+        r.Point = in.Varint();
+        r.A = in.Byte();
+        r.B = in.Byte();
+        break;
+      case uint8_t(HostEventKind::MouseMove):
+      case uint8_t(HostEventKind::MouseTo):
+        r.Point = in.Varint();
+        r.A = int(in.Signed());
+        r.B = int(in.Signed());
+        break;
+      case uint8_t(HostEventKind::Close):
+      case GameStartTag: r.Point = in.Varint(); break;
+      case GameEndTag:
+        r.Point = in.Varint();
+        r.B = int(file.Outcomes.size());
+        file.Outcomes.push_back(in.Outcome());
+        break;
+      case CheckpointTag: r.Digest = in.Fixed(); break;
+      case EndTag: {
+        r.Point = in.Varint();
+        r.Digest = in.Fixed();
+        r.ScreenDigest = in.Fixed();
+        r.LevelFile = in.Fixed();
+        StateDigest sum;
+        sum.Bytes(data.data(), in.At);
+        ended = in.Fixed() == sum.Result() && !in.Bad && in.At == data.size();
+        break;
+      }
+      default: in.Bad = true;
+    }
+    file.Records.push_back(r);
+  }
+  if (!ended) file.Error = path + " is not a whole demo: it is damaged or cut short.";
+  return file;
+}
+
+std::vector<std::string> StartPlaying() {
+  Played = ReadDemoFile();
+  DemoFile file = ParseDemo(Played, DemoPath, uint8_t(Program));
+  Verdict.Rules = int(file.Rules <= 255 ? file.Rules : 0);
+  if (!file.Error.empty()) Refuse(file.Error);
+  RulesVersion = int(file.Rules);
+  StartTimeOfDay = file.TimeOfDay;
+  Records = std::move(file.Records);
+  Verdict.HeaderRead = true;
+  Verdict.Rules = RulesVersion;
+  Verdict.Levels = file.LevelDigest;
+  if (file.LevelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
+  EnterScratchCopy(file.Embedded, file.Present);
+  Next = 0;
+  TimeStarted = std::chrono::steady_clock::now();
+  return file.Args;
+}
+
+[[noreturn]] void ReportOutOfStep(uint64_t retrace, const std::string& what) {
+  OutOfStep = true;
+  uint64_t lastGood = 0;
+  for (size_t i = 0; i < Next; ++i)
+    if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
+  const std::string line = "The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" +
+                           what + "; the state last matched at retrace " + std::to_string(lastGood) + ").";
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+  } else {
+    DosWriteLine(line);
+  }
+  DosExit(1);
+}
+
+// An event or a game's mark whose stamp has come.
+bool Due(const Record& r) {
+  return r.Tag != CheckpointTag && r.Tag != EndTag &&
+         (r.Retrace < PointRetrace || (r.Retrace == PointRetrace && r.Point <= Point));
+}
+
+bool IsMark(const Record& r) { return r.Tag == GameStartTag || r.Tag == GameEndTag; }
+
+// --- the viewer: --playdemo's own keys -------------------------------------
+
+constexpr int Speeds[] = {1, 2, 4, 8, 16, 32};  // quarters: 1/4x to 8x
+constexpr uint64_t SkipRetraces = 701;           // 10 s
+int Speed = 2;
+bool ViewerPaused;
+uint64_t SkipUntil;  // the frame start a skip runs to, 0 when none
+
+void SetViewerClock() { MachineSetClockRate(ViewerPaused ? 0 : Speeds[Speed]); }
+
+std::string TakeOverPath() {
+  const std::string stem = DemoPath.size() > 4 && DemoPath.compare(DemoPath.size() - 4, 4, ".dem") == 0
+                               ? DemoPath.substr(0, DemoPath.size() - 4)
+                               : DemoPath;
+  std::string path = stem + "-taken.dem";
+  for (int n = 2; access(path.c_str(), F_OK) == 0; ++n) path = stem + "-taken~" + std::to_string(n) + ".dem";
+  return path;
+}
+
+// T: the player plays on from this moment. The new demo is the old one up
+// to the records replayed so far, so that it starts the same and verifies.
+void TakeOver() {
+  const std::string path = TakeOverPath();
+  Out = std::fopen(path.c_str(), "wb");
+  if (Out == nullptr) {
+    DosWriteLine("Cannot write " + path + ": the replay goes on.");
+    return;
+  }
+  const size_t cut = Records[Next].Offset;
+  DemoPath = path;
+  Current = Mode::Record;
+  Pending.assign(Played.begin(), Played.begin() + long(cut));
+  OutChecksum = StateDigest();
+  Flush();
+  LastRetraceWritten = Next > 0 ? Records[Next - 1].Retrace : 0;
+  Records.clear();
+  Played.clear();
+  ViewerPaused = false;
+  Speed = 2;
+  SetViewerClock();
+  DosWriteLine("You play on from here; the run is recorded to " + path + ".");
+}
+
+void ViewerKey(uint8_t scanCode) {
+  const bool faster = scanCode == 0x0D || scanCode == 0x4E;  // + (on =) and the keypad's
+  const bool slower = scanCode == 0x0C || scanCode == 0x4A;  // - and the keypad's
+  if (scanCode == 0x39) {                                     // Space
+    ViewerPaused = !ViewerPaused;
+  } else if (faster || slower) {
+    Speed = std::max(0, std::min(5, Speed + (faster ? 1 : -1)));
+    ViewerPaused = false;
+  } else if (scanCode == 0x4D) {  // Right
+    SkipUntil = MachineRetraces() + SkipRetraces;
+    MachineFastForward(true);
+    return;
+  } else if (scanCode == 0x14) {  // T
+    TakeOver();
+    return;
+  } else {
+    return;
+  }
+  SetViewerClock();
+}
+
+void SkipDueMarks() {
+  while (Next < Records.size() && IsMark(Records[Next]) && Due(Records[Next])) ++Next;
+}
+
+}  // namespace
+
+std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    Mode mode = Mode::Off;
+    if (args[i] == "--record") mode = Mode::Record;
+    if (args[i] == "--playdemo") mode = Mode::Play;
+    if (args[i] == "--timedemo") mode = Mode::Time;
+    if (args[i] == "--verify") mode = Mode::Verify;
+    if (args[i] == "--json") {
+      Json = true;
+      continue;
+    }
+    if (mode == Mode::Off) {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
+    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo, --timedemo and --verify can be given.");
+    Current = mode;
+    DemoPath = args[++i];
+  }
+  Program = program;
+  if (Current != Mode::Off && Current != Mode::Record) KeepDir.clear();  // a replay keeps nothing
+  if (Current == Mode::Off && !KeepDir.empty()) Current = Mode::Record;
+  if (Current == Mode::Off) return rest;
+  if (Current == Mode::Record) {
+    StartRecording(rest);
+    return rest;
+  }
+  if (Current == Mode::Time || Current == Mode::Verify) {
+    MachineRunVirtual();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
+  }
+  const std::vector<std::string> recorded = StartPlaying();
+  if (Current == Mode::Play)
+    DosWriteLine("Space pauses, + and - change the speed (1/4x to 8x), Right skips 10 s, T takes over, Escape stops.");
+  return recorded;
+}
+
+uint64_t DemoStateDigest() {
+  StateDigest digest;
+  MachineDigestState(digest);
+  if (DemoDigestProgramState != nullptr) DemoDigestProgramState(digest);
+  return digest.Result();
+}
+
+bool DemoActive() { return Current != Mode::Off; }
+
+bool DemoTakeHostEvent(const HostEvent& event) {
+  if (Current == Mode::Off || Applying) return false;
+  if (Current == Mode::Record) {
+    Queued.push_back(event);
+  } else if ((event.Kind == HostEventKind::Key && event.A == 0x01) || event.Kind == HostEventKind::Close) {
+    StopRequested = true;  // Escape, or the close button, ends the replay
+  } else if (Current == Mode::Play && event.Kind == HostEventKind::Key && event.A < 0x80 && Next < Records.size()) {
+    ViewerKey(uint8_t(event.A));
+  }
+  return true;
+}
+
+void DemoDeliveryPoint() {
+  if (Current == Mode::Off || Stopped) return;
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  Point = retrace == PointRetrace ? Point + 1 : 0;
+  PointRetrace = retrace;
+  if (Current == Mode::Record) {
+    for (const HostEvent& event : Queued) {
+      WriteEvent(event);
+      Apply(event);
+    }
+    Queued.clear();
+    return;
+  }
+  if (SkipUntil != 0 && MachineRetraces() >= SkipUntil) {
+    SkipUntil = 0;
+    MachineFastForward(false);
+  }
+  if (StopRequested) {
+    Stopped = true;
+    Applying = true;
+    MachineWindowClosed();
+    return;
+  }
+  while (Next < Records.size() && Due(Records[Next])) {
+    const Record& r = Records[Next++];
+    if (!IsMark(r)) Apply(HostEvent{HostEventKind(r.Tag), r.A, r.B});
+  }
+}
+
+void DemoRetraceStarting() {
+  if (Current == Mode::Off || Stopped) return;
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  if (retrace % CheckpointRetraces != 0) return;
+  if (Current == Mode::Record) {
+    PutByte(CheckpointTag);
+    PutVarint(retrace - LastRetraceWritten);
+    LastRetraceWritten = retrace;
+    PutFixed(DemoStateDigest());
+    Flush();
+    return;
+  }
+  SkipDueMarks();
+  if (Next >= Records.size() || Records[Next].Tag == EndTag) ReportOutOfStep(retrace, "the recorded run had ended");
+  const Record& r = Records[Next];
+  if (r.Tag != CheckpointTag || r.Retrace != retrace) ReportOutOfStep(retrace, "recorded input was not taken");
+  if (r.Digest != DemoStateDigest()) ReportOutOfStep(retrace, "the state differs from the recorded one");
+  ++Next;
+}
+
+int DemoFinish(int code) {
+  if (Current == Mode::Off || OutOfStep) {
+    RemoveScratchCopy();
+    return code;
+  }
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  const uint64_t point = retrace == PointRetrace ? Point + 1 : 0;
+  if (Current == Mode::Record) {
+    Current = Mode::Off;
+    if (Out != nullptr) {
+      Flush();
+      const std::vector<uint8_t> end = EndRecord();
+      std::fwrite(end.data(), 1, end.size(), Out);
+      std::fclose(Out);
+    }
+    RemoveScratchCopy();  // a replay taken over
+    return code;
+  }
+  const Mode mode = Current;
+  Current = Mode::Off;
+  if (Stopped) {
+    RemoveScratchCopy();
+    return code;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - TimeStarted).count();
+  const bool atEnd = Next < Records.size() && Records[Next].Tag == EndTag;
+  std::string verdict;
+  if (!atEnd) {
+    verdict = "out of step: the program ended before the recorded run did";
+  } else if (Records[Next].Retrace != retrace || Records[Next].Point != point) {
+    verdict = "out of step: the program ended at retrace " + std::to_string(retrace) + ", the recorded run at " +
+              std::to_string(Records[Next].Retrace);
+  } else if (Records[Next].ScreenDigest != ScreenDigest()) {
+    verdict = "out of step: the final screen differs";
+  } else if (Records[Next].Digest != DemoStateDigest()) {
+    verdict = "out of step: the final state differs";
+  } else if (Records[Next].LevelFile != LevelFileDigest()) {
+    verdict = "out of step: the level file was left otherwise";
+  }
+  RemoveScratchCopy();
+  if (mode == Mode::Verify) {
+    Verdict.Verified = verdict.empty();
+    Verdict.Reason = verdict.empty() ? "" : "The demo " + DemoPath + " went " + verdict + ".";
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+    return verdict.empty() ? 0 : 1;
+  }
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)DemoStateDigest());
+  const uint64_t frames = MachineRetraces();
+  char line[200];
+  std::snprintf(line, sizeof line, "%llu retraces in %.3f s, %.0f frames a second; final state %s",
+                (unsigned long long)frames, seconds, seconds > 0 ? double(frames) / seconds : 0.0, digest);
+  DosWriteLine("Demo " + DemoPath + ": rules " + std::to_string(RulesVersion) + ", " + line +
+               (verdict.empty() ? ", as recorded." : ", " + verdict + "."));
+  return verdict.empty() ? code : 1;
+}
+
+bool DemoTimeOfDay(uint64_t& nanoseconds) {
+  if (Current == Mode::Off) return false;
+  nanoseconds = StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
+  return true;
+}
+
+bool DemoSilencesText() { return Current == Mode::Verify; }
+
+void DemoKeepGamesIn(const std::string& dir) { KeepDir = dir; }
+
+void DemoGameStarting() {
+  if (Current != Mode::Record) return;
+  PutByte(GameStartTag);
+  PutStamp();
+}
+
+void DemoGameEnded() {
+  const DemoOutcome outcome = DemoProgramOutcome != nullptr ? DemoProgramOutcome() : DemoOutcome();
+  if (Current == Mode::Record) {
+    PutByte(GameEndTag);
+    PutStamp();
+    PutOutcome(outcome);
+    Flush();
+    if (KeepDir.empty()) return;
+    std::vector<uint8_t> game = Kept;
+    const std::vector<uint8_t> end = EndRecord();
+    game.insert(game.end(), end.begin(), end.end());
+    KeepGame(KeepDir, game, outcome);
+    return;
+  }
+  if (Current == Mode::Off) return;
+  // A kept game ends here: the replay ends with it.
+  SkipDueMarks();
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  const uint64_t point = retrace == PointRetrace ? Point + 1 : 0;
+  if (Next + 1 == Records.size() && Records[Next].Tag == EndTag && Records[Next].Retrace == retrace &&
+      Records[Next].Point == point)
+    DosExit(0);
+}
+
+bool DemoFileOutcome(const std::string& path, DemoOutcome& outcome) {
+  std::string bytes;
+  if (!ReadRegularFile(path, MaxDemoBytes, bytes)) return false;
+  const DemoFile file = ParseDemo(std::vector<uint8_t>(bytes.begin(), bytes.end()), path, uint8_t(DemoProgram::Game));
+  if (!file.Error.empty() || file.Outcomes.empty()) return false;
+  outcome = file.Outcomes.back();
+  return true;
+}

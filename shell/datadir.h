@@ -1,0 +1,31 @@
+// The directory the programs keep their files in. The game and the editor
+// decide it the same way, at start-up, before anything is read.
+#pragma once
+#include <string>
+
+// The shipped data of an installed program: the data directory of the
+// install prefix, found from where the running program itself lies (so the
+// installed tree can be moved), or empty when there is none (the build tree).
+std::string SharedDataDir();
+
+// The directory meant, in this order: 'requested' (--data-dir) when given;
+// the working directory when it holds a BRAMBO.DAT (a play directory, as
+// the build makes); else $XDG_DATA_HOME/bramboberry, by default
+// ~/.local/share/bramboberry. Empty when no home can be found.
+std::string ChooseDataDir(const std::string& requested);
+
+// Makes 'dir' (and its parents) when missing, copies BRAMBO.DAT into it
+// from 'shared' when it has none, enters it, and lets the DOS file layer
+// read from 'shared' whatever the directory lacks (effects, music,
+// SOUND.CFG). Nothing already in 'dir' is ever replaced. On failure
+// returns false with the reason in 'error' and the working directory as it was.
+bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error);
+
+// A file of the user's own settings: $XDG_CONFIG_HOME/bramboberry/NAME, by
+// default ~/.config/bramboberry/NAME (the pad's mapping, the kept games).
+std::string UserConfigFile(const std::string& name);
+
+// Both main()s, after the command line: ChooseDataDir and EnterDataDir
+// with SharedDataDir. A failure is written as one line, "command: reason",
+// to standard error.
+bool EnterPlayersDataDir(const std::string& requested, const std::string& command);
