@@ -3,6 +3,7 @@
 // board of the scores the replays proved.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,6 +103,8 @@ int Serve(const ServerOptions& options) {
 int main(int argc, char** argv) {
   const ServerOptions options = ParseServerOptions(argc, argv);
   if (options.Exit) return options.ExitCode;
+  // The database holds the submitters' addresses: the server's files are its own.
+  umask(077);
   try {
     return options.Remove != 0 ? RemoveRun(options) : Serve(options);
   } catch (const DatabaseError& e) {
