@@ -76,8 +76,9 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "This server's address as its users reach it, such as https://scores.example.org, for the links that "
      "leave it (the watch link)."},
     {"--watch-url", "URL", ForServer, "the web build's page that plays a demo; {demo} is its address",
-     "The page of the game's web build that plays a demo; {demo} in it stands for the demo's address. "
-     "Without it the run pages have no watch link."},
+     "The page of the game's web build that plays a demo, such as "
+     "https://play.example.org/index.html?demo={demo}; {demo} in it stands for the demo's address, "
+     "URL-encoded. Without it the run pages have no watch link."},
     {"--remove", "ID", ForServer, "remove the run ID and its scores, and exit",
      "Remove the run ID with its scores from the database, and exit."},
     {"--help", "", ForAll, "show this help and exit", "Show the options and exit."},
