@@ -258,6 +258,7 @@ void StartRecording(const std::vector<std::string>& args) {
     if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
   }
   Pending.assign(Magic, Magic + sizeof Magic);
+  Kept.clear();
   PutByte(FormatVersion);
   PutByte(uint8_t(Program));
   PutVarint(uint64_t(RulesVersion));

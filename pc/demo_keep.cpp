@@ -31,14 +31,24 @@ bool IsKeptName(const std::string& name) {
   return true;
 }
 
+// Oldest first: by the time written, which the name says to the minute.
 std::vector<std::string> KeptNames(const std::string& dir) {
-  std::vector<std::string> names;
+  std::vector<std::pair<timespec, std::string>> found;
   if (DIR* folder = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(folder))
-      if (IsKeptName(entry->d_name)) names.push_back(entry->d_name);
+    while (const dirent* entry = readdir(folder)) {
+      struct stat info;
+      if (IsKeptName(entry->d_name) && stat((dir + "/" + entry->d_name).c_str(), &info) == 0)
+        found.push_back({info.st_mtim, entry->d_name});
+    }
     closedir(folder);
   }
-  std::sort(names.begin(), names.end());
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec < b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec < b.first.tv_nsec;
+    return a.second < b.second;
+  });
+  std::vector<std::string> names;
+  for (const auto& f : found) names.push_back(f.second);
   return names;
 }
 
@@ -103,7 +113,7 @@ int DemoListKept(const std::string& dir) {
     std::string line = name.substr(0, 10) + " " + name.substr(11, 2) + ":" + name.substr(13, 2) + " ";
     for (size_t i = 0; i < outcome.Players.size(); ++i) {
       const DemoPlayer& p = outcome.Players[i];
-      line += (i > 0 ? ", " : " ") + p.Name + " " + std::to_string(p.Score) + " (level " + std::to_string(p.Level) + ")";
+      line += (i > 0 ? ", " : " ") + p.Name + ": " + std::to_string(p.Score) + " (level " + std::to_string(p.Level) + ")";
     }
     if (!outcome.HallOfFame.empty()) line += "  hall of fame";
     std::printf("%s  %s\n", line.c_str(), name.c_str());

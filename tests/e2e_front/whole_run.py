@@ -194,6 +194,9 @@ with Run(program, play_dir, files=files) as run:
           {"name": "winner", "score": won} in [{"name": h["name"], "score": h["score"]} for h in report["halloffame"]],
           "the report does not show %d for winner: %s" % (won, verify.stdout))
     check(kept[0].endswith("_P1-%d.dem" % report["players"][0]["score"]), "the name does not say P1's score")
+    listed = subprocess.run([program, "--list-demos"], cwd=run.dir, capture_output=True, text=True, timeout=60)
+    check(listed.returncode == 0 and "winner: %d" % won in listed.stdout and "hall of fame" in listed.stdout,
+          "--list-demos: " + listed.stdout)
     data = bytearray(open(demo, "rb").read())
     data[len(data) // 2] ^= 0x10
     open(demo, "wb").write(data)
