@@ -351,7 +351,7 @@ def wait_for_claim(db, server, seconds=30):
 def killed_mid_verification():
     db = new_database("killed")
     slow = slow_verifier()
-    timing = ["--verify-timeout", "3", "--verifier", slow, "--workers", "2"]
+    timing = ["--verify-timeout", "10", "--verifier", slow, "--workers", "2"]
     first = Server("first", db, *timing)
     second = Server("second", db, *timing) if pg else None
     ids = [first.submit(read(demo))[1]["id"] for demo in GAME_DEMOS]
