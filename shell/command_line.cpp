@@ -99,6 +99,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
         std::free(here);
       }
       line.Demo = {arg, value};
+    } else if (arg == "--submit" || arg == "--server") {
+      if (value.empty()) return bad("option '" + arg + "' needs a value");
+      (arg == "--submit" ? line.Submit : line.Server) = value;
     } else if (arg == "--no-autorecord") {
       line.KeepGames = false;
     } else if (arg == "--list-demos") {
@@ -116,6 +119,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       return bad("unknown option '" + arg + "'");
     }
   }
+  if (line.Submit.empty() != line.Server.empty()) return bad("--submit and --server go together");
   if (json && (line.Demo.empty() || line.Demo[0] != "--verify")) return bad("--json goes with --verify");
   if (json) line.Demo.push_back("--json");
   return line;

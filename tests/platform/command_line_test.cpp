@@ -69,6 +69,20 @@ TEST(CommandLineTest, VerifyAndItsJson) {
   }
 }
 
+// --submit and --server only together, and only in the game.
+TEST(CommandLineTest, SubmitNeedsItsServer) {
+  const Outcome o = Parse(Game, {"--server=http://127.0.0.1:8028", "--submit", "run.dem"});
+  EXPECT_FALSE(o.Line.Exit) << o.Err;
+  EXPECT_EQ(o.Line.Submit, "run.dem");
+  EXPECT_EQ(o.Line.Server, "http://127.0.0.1:8028");
+  EXPECT_EQ(Parse(Game, {}).Line.Submit, "");
+  EXPECT_EQ(Parse(Game, {"--submit", "run.dem"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--submit=", "--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Editor, {"--submit", "run.dem", "--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--listen", "127.0.0.1:1"}).Line.ExitCode, 2);  // the server's, not the game's
+}
+
 TEST(CommandLineTest, HelpAndVersionEndTheProgramWell) {
   const Outcome help = Parse(Editor, {"--fullscreen", "--help", "--bogus"});
   EXPECT_TRUE(help.Line.Exit);
