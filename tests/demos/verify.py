@@ -38,6 +38,8 @@ expected = {  # demo: rules, program, players (name, score, level, lives) of the
     "editor-rules2": (2, editor, [], []),
 }
 runs = [(name, rules, (program, players, places)) for name, (rules, program, players, places) in expected.items()]
+# A game kept in demos/, the second of its run: the replay ends with it.
+runs.append(("kept-rules2", 2, (game, [("PLAYER 1", 0, 1, 3)], [])))
 for name, rules, (program, players, places) in runs:
     demo = os.path.join(demo_dir, name + ".dem")
     words = verify(program, demo)
