@@ -197,9 +197,19 @@ var WebHost = (function () {
     picture.fillRect(0, 0, 320, 200);
   };
 
-  host.showFrame = function (rgba) {
+  // The rectangles of the picture that changed, from the program's picture
+  // in its memory (which moves when the memory grows).
+  var frameImage = null;
+  host.showFrame = function (rgba, rects, count) {
     if (!screenOpen) return;
-    picture.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    if (frameImage === null || frameImage.data.buffer !== HEAPU8.buffer || frameImage.at !== rgba) {
+      frameImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200);
+      frameImage.at = rgba;
+    }
+    for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
+      var left = HEAP32[at], top = HEAP32[at + 1];
+      picture.putImageData(frameImage, 0, 0, left, top, HEAP32[at + 2] - left, HEAP32[at + 3] - top);
+    }
     host.frames += 1;
     if (host.firstFrameAt === null) host.firstFrameAt = performance.now();
   };
