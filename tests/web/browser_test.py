@@ -88,6 +88,17 @@ def in_play(frame):
     return bright and banana
 
 
+def comes_to_rest(page, seconds, timeout):
+    """Whether the page shows no new picture for 'seconds' within 'timeout'."""
+    end = time.time() + timeout
+    while time.time() < end:
+        before = page.eval("WebHost.frames")
+        time.sleep(seconds)
+        if page.eval("WebHost.frames") == before:
+            return True
+    return False
+
+
 def test_title_screen(page):
     frame = wait_for_picture(page, title_matches, 30, "title")
     left, top, width, height = page.canvas_box()
@@ -157,6 +168,8 @@ def test_game_start_and_escape(page):
     panel = (panel_digit(frame, 52, 17), panel_digit(frame, 52, 77), panel_digit(frame, 52, 107))
     check(panel == (1, 3, 1), "the panel reads player, lives, level %r, not (1, 3, 1)" % (panel,))
     check(panel_digit(frame, 52, 47) is None, "the score is not blank")
+    # At rest (faded in, the quib on the banana, no input) nothing is drawn.
+    check(comes_to_rest(page, 2, 15), "the page goes on drawing a game at rest")
     # The banana follows the mouse: 60 pixels of the picture to the right
     # are 120 driver units, which the game halves.
     before = banana_left(frame)
