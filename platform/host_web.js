@@ -129,21 +129,21 @@ var WebHost = (function () {
     send(function () { Module._WebMouseButton(event.button === 0 ? 0 : 1, down ? 1 : 0); });
   }
 
-  // The game moves by relative motion: with the pointer taken, anywhere;
-  // without, while the pointer is over the picture. The editor follows the
-  // pointer over the picture.
+  // With the pointer taken the game moves by relative motion, anywhere;
+  // without, the mouse driver follows the pointer over the picture, as the
+  // editor's always does.
   function onMouseMove(event) {
     var locked = document.pointerLockElement === canvas;
     if (!locked && event.target !== canvas) return;
     var area = canvas.getBoundingClientRect();
-    if (absoluteMouse) {
+    if (locked) {
       send(function () {
-        Module._WebMouseAt(Math.floor((event.clientX - area.left) * 640 / area.width),
-                           Math.floor((event.clientY - area.top) * 200 / area.height));
+        Module._WebMouseMotion(event.movementX * 640 / area.width, event.movementY * 200 / area.height);
       });
     } else {
       send(function () {
-        Module._WebMouseMotion(event.movementX * 640 / area.width, event.movementY * 200 / area.height);
+        Module._WebMouseAt(Math.floor((event.clientX - area.left) * 640 / area.width),
+                           Math.floor((event.clientY - area.top) * 200 / area.height));
       });
     }
   }

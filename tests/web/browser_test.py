@@ -170,8 +170,10 @@ def test_game_start_and_escape(page):
     check(panel_digit(frame, 52, 47) is None, "the score is not blank")
     # At rest (faded in, the quib on the banana, no input) nothing is drawn.
     check(comes_to_rest(page, 2, 15), "the page goes on drawing a game at rest")
-    # The banana follows the mouse: 60 pixels of the picture to the right
-    # are 120 driver units, which the game halves.
+    # With the pointer taken (the click took it) the banana follows the
+    # mouse's motion: 60 pixels of the picture to the right are 120 driver
+    # units, which the game halves.
+    check(page.eval("document.pointerLockElement !== null"), "the click did not take the pointer")
     before = banana_left(frame)
     x, y = page.at_picture(160, 100)
     for step in range(1, 11):
@@ -180,8 +182,27 @@ def test_game_start_and_escape(page):
     time.sleep(0.3)
     moved = banana_left(page.frame()) - before
     check(55 <= moved <= 65, "the banana moved %d pixels for 60 of the mouse" % moved)
-    page.key("Escape", "Escape")
+    # Without it the banana follows the pointer's place: past the field's
+    # left edge and back, it is where it was.
+    page.eval("document.exitPointerLock()")
+    check(page.wait_for("document.pointerLockElement === null", 5), "the page kept the pointer")
+    try:
+        places = banana_places(page, (200, 20, 200, 260))
+    finally:
+        page.key("Escape", "Escape")
+    check(places[0] == places[2] and places[3] - places[2] == 60 and places[1] < places[0] - 100,
+          "the banana stood at %r for the pointer at x 200, 20, 200, 260" % places)
     wait_for_picture(page, title_matches, 20, "title_after_game")
+
+
+def banana_places(page, xs):
+    """Where the banana stands after the pointer is moved to each x in turn."""
+    places = []
+    for x in xs:
+        page.mouse("mouseMoved", *page.at_picture(x, 150))
+        time.sleep(0.3)
+        places.append(banana_left(page.frame()))
+    return places
 
 
 def options_box(frame):
