@@ -83,9 +83,12 @@ EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(
 
 }  // extern "C"
 
+// The page's clock, which stands still while the page pauses the game.
+EM_JS(double, WebClock, (), { return WebHost.clock(); });
+
 uint64_t HostNow() {
-  static const double start = emscripten_get_now();
-  return uint64_t((emscripten_get_now() - start) * 1e6);
+  static const double start = WebClock();
+  return uint64_t((WebClock() - start) * 1e6);
 }
 
 bool HostWaitUntil(uint64_t deadline) {

@@ -199,6 +199,20 @@ class Page:
         time.sleep(0.1)
         self.mouse("mouseReleased", px, py)
 
+    def touch(self, kind, x=None, y=None):
+        """touchStart, touchMove or touchEnd of one finger at page coordinates."""
+        points = [{"x": x, "y": y}] if kind != "touchEnd" else []
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, x, y):
+        self.touch("touchStart", x, y)
+        time.sleep(0.05)
+        self.touch("touchEnd")
+
+    def element_centre(self, selector):
+        return self.eval("(function(){var r=document.querySelector(%s).getBoundingClientRect();"
+                         "return [r.left + r.width / 2, r.top + r.height / 2];})()" % json.dumps(selector))
+
     def frame(self):
         """The 320 x 200 picture last shown, as an RGB image."""
         data = self.eval("(function(){var c=document.getElementById('screen');var d=c.getContext('2d')"

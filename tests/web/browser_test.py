@@ -272,12 +272,66 @@ def test_editor_level_survives_reload(page):
     check(second_row_blank(page.frame()), "the saved level came back with its second row")
 
 
+def banana_picture(frame):
+    return frame.crop((61, 176, 319, 199)).tobytes()
+
+
+def test_touch(page):
+    """A phone in landscape: the picture fills its height at 4:3 with the
+    buttons beside it; drag, tap and the buttons play."""
+    page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        page.navigate(page.eval("location.href"))
+        wait_for_picture(page, title_matches, 30, "touch_title")
+        left, top, width, height = page.canvas_box()
+        check(height == 390 and abs(width / height - 4 / 3) < 0.01, "the picture is %r on a 844 x 390 phone"
+              % page.canvas_box())
+        check(page.eval("!document.getElementById('play-pad').hidden"), "no touch buttons on a touch screen")
+        save(page.screenshot(), "touch_phone")
+        page.tap(*page.element_centre("[data-code=KeyP]"))
+        time.sleep(1.0)
+        page.tap(*page.at_picture(160, 100))
+        frame = wait_for_picture(page, in_play, 20, "touch_play")
+        check(comes_to_rest(page, 1, 15), "the game did not come to rest")
+        frame = page.frame()
+        # A drag of 60 picture pixels moves the banana as far.
+        x, y = page.at_picture(100, 100)
+        page.touch("touchStart", x, y)
+        for step in range(1, 11):
+            page.touch("touchMove", x + step * 6 * width / 320, y)
+            time.sleep(0.03)
+        page.touch("touchEnd")
+        time.sleep(0.3)
+        moved = page.frame()
+        shift = banana_left(moved) - banana_left(frame)
+        check(55 <= shift <= 65, "a drag of 60 pixels moved the banana %d" % shift)
+        # The bend button bends it.
+        page.tap(*page.element_centre("[data-code=ArrowUp]"))
+        time.sleep(0.4)
+        bent = page.frame()
+        save(bent, "touch_bent")
+        check(banana_picture(bent) != banana_picture(moved), "the bend button left the banana as it was")
+        # A tap launches the quib: it leaves the banana and flies on.
+        page.tap(*page.at_picture(160, 100))
+        time.sleep(0.5)
+        flying = page.frame()
+        save(flying, "touch_launched")
+        check(flying.crop((61, 150, 319, 180)).tobytes() != bent.crop((61, 150, 319, 180)).tobytes()
+              and not comes_to_rest(page, 0.5, 0.5), "a tap did not launch the quib")
+        page.tap(*page.element_centre("[data-code=Escape]"))
+        wait_for_picture(page, title_matches, 20, "touch_title_after_game")
+    finally:
+        page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.call("Emulation.clearDeviceMetricsOverride")
+
+
 def main():
     results = []
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
-                     test_setting_survives_reload, test_exit_text):
+                     test_setting_survives_reload, test_touch, test_exit_text):
             results.append(run(test, page))
         page.navigate(site.url("leveledit.html"))
         results.append(run(test_editor_level_survives_reload, page))
