@@ -326,12 +326,53 @@ def test_touch(page):
         page.call("Emulation.clearDeviceMetricsOverride")
 
 
+def pad_button(page, number, hold=0.15):
+    """A button of the test's pad (the standard layout's number) pressed and let go."""
+    page.eval("testPad.buttons[%d] = {pressed: true, value: 1}" % number)
+    time.sleep(hold)
+    page.eval("testPad.buttons[%d] = {pressed: false, value: 0}" % number)
+    time.sleep(0.1)
+
+
+def test_gamepad(page):
+    """A pad of the test's own in the page's gamepad hook plays a game."""
+    wait_for_picture(page, title_matches, 20, "title_before_pad")
+    page.eval("window.testPad = {connected: true, axes: [0, 0, 0, 0], buttons: []};"
+              "for (var i = 0; i < 17; ++i) testPad.buttons.push({pressed: false, value: 0});"
+              "WebHost.gamepads = function () { return [testPad]; };"
+              "window.dispatchEvent(new Event('gamepadconnected'))")
+    try:
+        pad_button(page, 9)  # Start: P on the title
+        time.sleep(1.0)
+        pad_button(page, 0)  # A: the left button
+        wait_for_picture(page, in_play, 20, "pad_play")
+        check(comes_to_rest(page, 1, 15), "the game did not come to rest")
+        before = page.frame()
+        page.eval("testPad.axes[0] = 1")  # the stick to the right, a quarter of a second
+        time.sleep(0.25)
+        page.eval("testPad.axes[0] = 0")
+        time.sleep(0.3)
+        moved = page.frame()
+        shift = banana_left(moved) - banana_left(before)
+        check(20 <= shift <= 200, "the stick moved the banana %d pixels" % shift)
+        pad_button(page, 4)  # the left shoulder: Up, the banana bends
+        time.sleep(0.3)
+        bent = page.frame()
+        check(banana_picture(bent) != banana_picture(moved), "the left shoulder left the banana as it was")
+        pad_button(page, 0)  # A launches the quib
+        check(not comes_to_rest(page, 0.5, 0.5), "A did not launch the quib")
+        save(page.frame(), "pad_launched")
+    finally:
+        pad_button(page, 8)  # Back: Escape
+    wait_for_picture(page, title_matches, 20, "title_after_pad")
+
+
 def main():
     results = []
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
-                     test_setting_survives_reload, test_touch, test_exit_text):
+                     test_setting_survives_reload, test_touch, test_gamepad, test_exit_text):
             results.append(run(test, page))
         page.navigate(site.url("leveledit.html"))
         results.append(run(test_editor_level_survives_reload, page))
