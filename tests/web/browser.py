@@ -146,8 +146,9 @@ class Page:
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 
-    def reload(self):
-        self.call("Page.reload", ignoreCache=True)
+    def reload(self, ignore_cache=True):
+        """A reload; one that ignores the caches passes the service worker by."""
+        self.call("Page.reload", ignoreCache=ignore_cache)
 
     def eval(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)

@@ -367,8 +367,30 @@ def test_gamepad(page):
     wait_for_picture(page, title_matches, 20, "title_after_pad")
 
 
+def test_offline(page, site):
+    """After one visit the site is kept: with its server gone, a reload
+    shows the title, P and a click start a game, and the editor opens."""
+    wait_for_picture(page, title_matches, 30, "title_before_offline")
+    check(page.wait_for("navigator.serviceWorker.controller !== null", 20), "no service worker took the page")
+    check(page.eval("document.querySelector('link[rel=manifest]') !== null"), "the page names no manifest")
+    site.__exit__()
+    page.reload(ignore_cache=False)
+    wait_for_picture(page, title_matches, 30, "offline_title")
+    page.key("KeyP", "p")
+    time.sleep(1.0)
+    page.click_canvas()
+    wait_for_picture(page, in_play, 20, "offline_play")
+    page.key("Escape", "Escape")
+    page.navigate(page.eval("location.href").replace("index.html", "leveledit.html"))
+    wait_for_picture(page, editor_shown, 30, "offline_editor")
+
+
 def main():
     results = []
+    with Site(site_dir) as site, Browser() as browser:
+        page = browser.open(site.url("index.html"))
+        results.append(run(test_offline, page, site))
+        page.close()
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
@@ -381,10 +403,10 @@ def main():
     return 0 if all(results) else 1
 
 
-def run(test, page):
+def run(test, page, *more):
     start = time.time()
     try:
-        test(page)
+        test(page, *more)
     except Failure as failure:
         print("FAILED %s: %s" % (test.__name__, failure))
         print("  page console: %r" % page.console[-10:])

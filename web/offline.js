@@ -1,0 +1,27 @@
+// Both pages: the service worker that keeps the site for offline play, and
+// the notice when a newer version of the site is ready; its button lets the
+// new worker take over and loads the new version.
+(function () {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  var notice = document.getElementById('update');
+  function offer(worker) {
+    if (!notice || !navigator.serviceWorker.controller) return;  // the first visit: nothing older runs
+    notice.hidden = false;
+    notice.querySelector('button').onclick = function () { worker.postMessage('take over'); };
+  }
+  navigator.serviceWorker.register('service-worker.js').then(function (registration) {
+    if (registration.waiting) offer(registration.waiting);
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed') offer(worker);
+      });
+    });
+  }).catch(function (error) { console.warn('No offline play: ' + error); });
+  var reloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', function () {
+    if (!notice || notice.hidden || reloading) return;
+    reloading = true;
+    location.reload();
+  });
+})();
