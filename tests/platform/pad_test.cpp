@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/pad.h"
+#include "host/pad.h"
 
 // Keys are PC scan codes: Up 48h, Down 50h, Left 4Bh, Right 4Dh, Escape 01h, Return 1Ch.
 static bool Is(const PadAction& action, PadAction::Kind what, int value = 0) {
