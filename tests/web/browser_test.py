@@ -319,6 +319,15 @@ def test_touch(page):
         save(flying, "touch_launched")
         check(flying.crop((61, 150, 319, 180)).tobytes() != bent.crop((61, 150, 319, 180)).tobytes()
               and not comes_to_rest(page, 0.5, 0.5), "a tap did not launch the quib")
+        # The pause button stops the game's time, and a second tap lets it run on.
+        page.tap(*page.element_centre("[data-action=pause]"))
+        check(comes_to_rest(page, 0.5, 3) and page.eval("!document.getElementById('paused').hidden"),
+              "the pause button did not stop the game")
+        still = page.frame()
+        time.sleep(1)
+        check(page.frame().tobytes() == still.tobytes(), "the paused game moved on")
+        page.tap(*page.element_centre("[data-action=pause]"))
+        check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on after the pause")
         page.tap(*page.element_centre("[data-code=Escape]"))
         wait_for_picture(page, title_matches, 20, "touch_title_after_game")
     finally:
