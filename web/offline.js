@@ -9,15 +9,24 @@
     notice.hidden = false;
     notice.querySelector('button').onclick = function () { worker.postMessage('take over'); };
   }
-  navigator.serviceWorker.register('service-worker.js').then(function (registration) {
-    if (registration.waiting) offer(registration.waiting);
-    registration.addEventListener('updatefound', function () {
-      var worker = registration.installing;
-      worker.addEventListener('statechange', function () {
-        if (worker.state === 'installed') offer(worker);
+  // Not before the page shows its first picture: the worker fetches every
+  // file of the site, which would slow the first visit's start.
+  var waiting = setInterval(function () {
+    if (window.WebHost && WebHost.firstFrameAt === null) return;
+    clearInterval(waiting);
+    register();
+  }, 200);
+  function register() {
+    navigator.serviceWorker.register('service-worker.js').then(function (registration) {
+      if (registration.waiting) offer(registration.waiting);
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') offer(worker);
+        });
       });
-    });
-  }).catch(function (error) { console.warn('No offline play: ' + error); });
+    }).catch(function (error) { console.warn('No offline play: ' + error); });
+  }
   var reloading = false;
   navigator.serviceWorker.addEventListener('controllerchange', function () {
     if (!notice || notice.hidden || reloading) return;
