@@ -18,13 +18,15 @@
   }, 200);
   function register() {
     navigator.serviceWorker.register('service-worker.js').then(function (registration) {
-      if (registration.waiting) offer(registration.waiting);
-      registration.addEventListener('updatefound', function () {
-        var worker = registration.installing;
-        worker.addEventListener('statechange', function () {
-          if (worker.state === 'installed') offer(worker);
-        });
-      });
+      // A new worker may be found before the page asks, or later.
+      function watch(worker) {
+        if (worker === null) return;
+        if (worker.state === 'installed') offer(worker);
+        else worker.addEventListener('statechange', function () { if (worker.state === 'installed') offer(worker); });
+      }
+      watch(registration.waiting);
+      watch(registration.installing);
+      registration.addEventListener('updatefound', function () { watch(registration.installing); });
     }).catch(function (error) { console.warn('No offline play: ' + error); });
   }
   var reloading = false;

@@ -7,6 +7,7 @@ setting and an edited level that outlive a reload, and the exit text.
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -272,6 +273,20 @@ def test_editor_level_survives_reload(page):
     check(second_row_blank(page.frame()), "the saved level came back with its second row")
 
 
+def leave_game(page, escape, name):
+    """Escape through 'escape' until the title shows: play does not look at
+    the keys while a lost quib's life is taken, and may then go on with the
+    next player."""
+    for _ in range(3):
+        escape()
+        try:
+            wait_for_picture(page, title_matches, 8, name)
+            return
+        except Failure:
+            pass
+    raise Failure("Escape did not lead back to the title")
+
+
 def banana_picture(frame):
     return frame.crop((61, 176, 319, 199)).tobytes()
 
@@ -328,8 +343,7 @@ def test_touch(page):
         check(page.frame().tobytes() == still.tobytes(), "the paused game moved on")
         page.tap(*page.element_centre("[data-action=pause]"))
         check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on after the pause")
-        page.tap(*page.element_centre("[data-code=Escape]"))
-        wait_for_picture(page, title_matches, 20, "touch_title_after_game")
+        leave_game(page, lambda: page.tap(*page.element_centre("[data-code=Escape]")), "touch_title_after_game")
     finally:
         page.call("Emulation.setTouchEmulationEnabled", enabled=False)
         page.call("Emulation.clearDeviceMetricsOverride")
@@ -372,8 +386,7 @@ def test_gamepad(page):
         check(not comes_to_rest(page, 0.5, 0.5), "A did not launch the quib")
         save(page.frame(), "pad_launched")
     finally:
-        pad_button(page, 8)  # Back: Escape
-    wait_for_picture(page, title_matches, 20, "title_after_pad")
+        leave_game(page, lambda: pad_button(page, 8), "title_after_pad")  # Back: Escape
 
 
 def test_offline(page, site):
@@ -394,8 +407,43 @@ def test_offline(page, site):
     wait_for_picture(page, editor_shown, 30, "offline_editor")
 
 
+def test_update(page, site, folder):
+    """A new version of the site, published over the old one while a page
+    of the old runs, is offered, and its button brings the new one in."""
+    wait_for_picture(page, title_matches, 30, "title_before_update")
+    check(page.wait_for("navigator.serviceWorker.controller !== null", 20), "no service worker took the page")
+    index = os.path.join(folder, "index.html")
+    with open(index) as f:
+        text = f.read()
+    with open(index, "w") as f:
+        f.write(text.replace("<h1>Shooting Bramboberry</h1>", "<h1>Shooting Bramboberry, new</h1>"))
+    subprocess.run(["cmake", "-DSITE_DIR=" + folder, "-DTEMPLATE=" + os.path.join(ROOT, "web", "service-worker.js.in"),
+                    "-P", os.path.join(ROOT, "web", "service_worker.cmake")], check=True)
+    page.navigate(page.eval("location.href"))  # the browser looks for a new worker
+    check(page.wait_for("!document.getElementById('update').hidden", 30), "no new version offered: %r" % page.eval(
+        "navigator.serviceWorker.getRegistration().then(function (r) { return [!!r.installing, !!r.waiting,"
+        " !!r.active, caches.keys()]; })"))
+    check(page.eval("document.querySelector('h1').textContent") == "Shooting Bramboberry",
+          "the old version's page changed before the switch")
+    page.eval("document.querySelector('#update button').click()")
+    check(page.wait_for("document.querySelector('h1').textContent === 'Shooting Bramboberry, new'", 20),
+          "the new version did not come in")
+    wait_for_picture(page, title_matches, 30, "title_after_update")
+    caches = page.eval("caches.keys()")
+    check(len(caches) == 1, "the caches after the update: %r" % caches)
+
+
 def main():
     results = []
+    folder = tempfile.mkdtemp(prefix="brambo-site-")
+    try:
+        shutil.copytree(site_dir, folder, dirs_exist_ok=True)
+        with Site(folder) as site, Browser() as browser:
+            page = browser.open(site.url("index.html"))
+            results.append(run(test_update, page, site, folder))
+            page.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         results.append(run(test_offline, page, site))
