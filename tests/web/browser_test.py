@@ -343,6 +343,13 @@ def test_touch(page):
         check(page.frame().tobytes() == still.tobytes(), "the paused game moved on")
         page.tap(*page.element_centre("[data-action=pause]"))
         check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on after the pause")
+        # So does a hidden page, until it is shown again.
+        hide = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});"
+                "document.dispatchEvent(new Event('visibilitychange'))")
+        page.eval(hide % "true")
+        check(comes_to_rest(page, 0.5, 3), "the hidden page went on playing")
+        page.eval(hide % "false")
+        check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on when the page was shown again")
         leave_game(page, lambda: page.tap(*page.element_centre("[data-code=Escape]")), "touch_title_after_game")
     finally:
         page.call("Emulation.setTouchEmulationEnabled", enabled=False)
