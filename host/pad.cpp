@@ -16,6 +16,8 @@
 
 #include <vector>
 
+#include "shell/datadir.h"
+
 namespace {
 
 constexpr uint8_t EscapeScanCode = 0x01, UpScanCode = 0x48, LeftScanCode = 0x4B, RightScanCode = 0x4D,
@@ -165,12 +167,7 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   return settings;
 }
 
-std::string PadSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/gamepad.txt";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/gamepad.txt";
-}
+std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
 
 PadSettings LoadPadSettings(const std::string& path) {
   std::ifstream file(path);
