@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
 
 #include <vector>
@@ -153,9 +151,12 @@ PadSettings DefaultPadSettings() {
 
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  int number = 0;
+  for (size_t start = 0; start < text.size(); ) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
     const std::string content = Trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const size_t equals = content.find('=');
@@ -169,13 +170,16 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
 
 std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
 
+// Through C's files: the streams of C++ would double the editor's size in a browser.
 PadSettings LoadPadSettings(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return DefaultPadSettings();
-  std::ostringstream text;
-  text << file.rdbuf();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return DefaultPadSettings();
+  std::string text;
+  char block[4096];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+  std::fclose(file);
   std::string problems;
-  const PadSettings settings = ReadPadSettings(text.str(), problems);
+  const PadSettings settings = ReadPadSettings(text, problems);
   if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
   return settings;
 }
