@@ -40,8 +40,7 @@ int ReboundWay(double x, double speed) {
 
 enum class Drop { Struck, FellThrough, TurnedElsewise };
 
-// One drop as the play loop's frames run it: the quib's old place erased,
-// the quib moved, the banana erased and drawn, the quib drawn.
+// One drop as the play loop's frames run it.
 Drop DropOnce(double x, double y, double speed) {
   FillBox(61, 1, 257, 199, 0);
   BananaX = BananaPrevX = DropBananaX;
@@ -54,13 +53,7 @@ Drop DropOnce(double x, double y, double speed) {
   BananaHitsSinceBerry = 0;
   LifeLost = false;
   for (int frame = 0; frame < 200; ++frame) {
-    EraseQuib(QuibPrevX, QuibPrevY);
-    MoveQuib();
-    QuibPrevX = QuibX;
-    QuibPrevY = QuibY;
-    EraseBanana(BananaX, BananaStretched);
-    DrawBanana(BananaX, BananaBend, false, BananaStretched);
-    DrawQuib(QuibX, QuibY);
+    FlightFrame();
     if (BananaHitsSinceBerry > 0) return Drop::Struck;
     if (LifeLost) return Drop::FellThrough;
     if (QuibVY < 0) return Drop::TurnedElsewise;

@@ -172,19 +172,12 @@ TEST_F(QuibTest, StrikesTheBanana) {
   EXPECT_FALSE(LifeLost);
 }
 
-// Frames of flight over the banana drawn as the play loop draws it: the
-// quib's old place erased, the quib moved, the banana and the quib drawn.
-// Until the quib has struck the banana and left it upward, or is lost.
+// Frames of flight over the banana drawn as the play loop draws it, until
+// the quib has struck the banana and left it upward, or is lost.
 static void FlyOverTheBanana() {
   int16_t strikes = BananaHitsSinceBerry;
   for (int frame = 0; frame < 100 && !LifeLost; ++frame) {
-    EraseQuib(QuibPrevX, QuibPrevY);
-    MoveQuib();
-    QuibPrevX = QuibX;
-    QuibPrevY = QuibY;
-    EraseBanana(BananaX, BananaStretched);
-    DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
-    DrawQuib(QuibX, QuibY);
+    FlightFrame();
     if (BananaHitsSinceBerry > strikes && QuibY < 165) return;
   }
 }
