@@ -36,9 +36,59 @@ enum class Mode { Off, Record, Play, Time };
 struct Record {
   uint8_t Tag;
   uint64_t Retrace, Point;  // the stamp
-  int A, B;
+  int64_t A, B;
   uint64_t Digest, ScreenDigest, LevelFile;
 };
+
+// No run comes near these: a retrace count of 2^32 is two years of play,
+// and a key wait passes a delivery point a frame.
+constexpr uint64_t MaxStampStep = uint64_t(1) << 32;
+
+bool IsInput(const Record& r) { return r.Tag >= uint8_t(HostEventKind::Key) && r.Tag <= uint8_t(HostEventKind::Close); }
+
+bool Before(uint64_t retrace, uint64_t point, const Record& r) {
+  return retrace < r.Retrace || (retrace == r.Retrace && point < r.Point);
+}
+
+// The records as a recording program writes them: every event one the PC
+// can deliver; events in the order of their stamps; a checkpoint at every
+// CheckpointRetraces-th retrace from 0 on, none left out, after the events
+// of its retrace and before those of the next; the end after everything,
+// at most a checkpoint's interval after the last one. 'Checkpoints' and
+// 'LastInput' carry the order from one record to the next. Returns what is
+// wrong with 'r', or "" when nothing is.
+struct RecordOrder {
+  uint64_t Checkpoints = 0;
+  const Record* LastInput = nullptr;
+};
+std::string BrokenRule(const Record& r, RecordOrder& order) {
+  const uint64_t lastCheckpoint = (order.Checkpoints - 1) * CheckpointRetraces;
+  if (IsInput(r)) {
+    const bool fits = r.A >= INT32_MIN && r.A <= INT32_MAX && r.B >= INT32_MIN && r.B <= INT32_MAX;
+    if (!fits || !MachineCanDeliver(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)}))
+      return "an input event that the PC cannot deliver (kind " + std::to_string(r.Tag) + ", values " +
+             std::to_string(r.A) + " and " + std::to_string(r.B) + ")";
+    if (order.LastInput != nullptr && Before(r.Retrace, r.Point, *order.LastInput))
+      return "an input event stamped before the one it follows";
+    if (order.Checkpoints > 0 && r.Retrace <= lastCheckpoint)
+      return "an input event stamped before the checkpoint it follows";
+    order.LastInput = &r;
+    return "";
+  }
+  if (order.LastInput != nullptr && r.Retrace < order.LastInput->Retrace)
+    return "a checkpoint or the end stamped before the input event it follows";
+  if (r.Tag == CheckpointTag) {
+    if (r.Retrace != order.Checkpoints * CheckpointRetraces) return "a checkpoint out of its place";
+    ++order.Checkpoints;
+    return "";
+  }
+  if (order.LastInput != nullptr && !Before(order.LastInput->Retrace, order.LastInput->Point, r))
+    return "the end stamped before the input event it follows";
+  const bool inLastInterval = order.Checkpoints == 0 ? r.Retrace == 0
+                                                      : r.Retrace >= lastCheckpoint &&
+                                                            r.Retrace <= lastCheckpoint + CheckpointRetraces;
+  return inLastInterval ? "" : "the end out of its place among the checkpoints";
+}
 
 Mode Current = Mode::Off;
 std::string DemoPath;
@@ -287,6 +337,10 @@ std::vector<std::string> StartPlaying() {
   const uint64_t argCount = in.Varint();
   if (argCount > 16) in.Bad = true;
   for (uint64_t i = 0; i < argCount && !in.Bad; ++i) args.push_back(in.Bytes(4096));
+  // The game takes no arguments of DOS's kind, the editor its switch; an
+  // option would be one that no command line passes on.
+  bool argumentsFit = Program == DemoProgram::Editor || args.empty();
+  for (const std::string& arg : args) argumentsFit = argumentsFit && (arg.empty() || arg[0] != '-');
   std::string embedded[2];
   bool present[2] = {};
   for (int i = 0; i < 2; ++i) {
@@ -298,7 +352,9 @@ std::vector<std::string> StartPlaying() {
   while (!in.Bad && !ended && in.At < data.size()) {
     Record r{};
     r.Tag = in.Byte();
-    retrace += in.Varint();
+    const uint64_t step = in.Varint();
+    if (step > MaxStampStep) in.Bad = true;
+    retrace += step;
     r.Retrace = retrace;
     switch (r.Tag) {
       case uint8_t(HostEventKind::Key):
@@ -310,8 +366,8 @@ std::vector<std::string> StartPlaying() {
       case uint8_t(HostEventKind::MouseMove):
       case uint8_t(HostEventKind::MouseTo):
         r.Point = in.Varint();
-        r.A = int(in.Signed());
-        r.B = int(in.Signed());
+        r.A = in.Signed();
+        r.B = in.Signed();
         break;
       case uint8_t(HostEventKind::Close): r.Point = in.Varint(); break;
       case CheckpointTag: r.Digest = in.Fixed(); break;
@@ -330,6 +386,14 @@ std::vector<std::string> StartPlaying() {
     Records.push_back(r);
   }
   if (!ended) Refuse(damaged);
+  if (!argumentsFit) Refuse(DemoPath + " is not a demo this program can have recorded: its arguments are none of its own.");
+  RecordOrder order;
+  for (size_t i = 0; i < Records.size(); ++i) {
+    const std::string broken = Records[i].Point > MaxStampStep ? "a stamp past any run" : BrokenRule(Records[i], order);
+    if (!broken.empty())
+      Refuse(DemoPath + " is not a demo this program can have recorded: record " + std::to_string(i + 1) + " holds " +
+             broken + ".");
+  }
   if (levelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
   EnterScratchCopy(embedded, present);
   Next = 0;
@@ -344,6 +408,15 @@ std::vector<std::string> StartPlaying() {
     if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
   DosWriteLine("The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" + what +
                "; the state last matched at retrace " + std::to_string(lastGood) + ").");
+  DosExit(1);
+}
+
+// A key wait ends only with an event; one that no record can bring at
+// this retrace (a wait does not pass retraces) never ends.
+[[noreturn]] void ReportInputExhausted(uint64_t retrace) {
+  OutOfStep = true;
+  DosWriteLine("The demo " + DemoPath + " ran out of input at retrace " + std::to_string(retrace) +
+               ": the program waits for a key there, which the recorded run does not give.");
   DosExit(1);
 }
 
@@ -422,8 +495,15 @@ void DemoDeliveryPoint() {
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    Apply(HostEvent{HostEventKind(r.Tag), r.A, r.B});
+    Apply(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)});
   }
+}
+
+void DemoKeyWait() {
+  if ((Current != Mode::Play && Current != Mode::Time) || Stopped || StopRequested) return;
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  if (Next >= Records.size() || !IsInput(Records[Next]) || Records[Next].Retrace > retrace)
+    ReportInputExhausted(retrace);
 }
 
 void DemoRetraceStarting() {
