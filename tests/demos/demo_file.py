@@ -59,6 +59,8 @@ def read(data):
     """(header bytes, records): each record a dict with tag, retrace (absolute), point, a, b, digests."""
     r = Reader(data)
     r.at = 10
+    if data[8] >= 2:
+        r.varint()  # the rules version
     r.fixed(), r.fixed()
     for _ in range(r.varint()):
         r.skip_bytes()

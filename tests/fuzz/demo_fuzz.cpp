@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/digest.h"
+#include "pc/digest.h"
 
 namespace {
 
-constexpr size_t HeaderEnd = 10;  // magic, format, program: then the fields the mutator leaves alone
+constexpr size_t HeaderEnd = 10;  // magic, format, program; then the rules version from format 2 on
 constexpr uint8_t CheckpointTag = 6, EndTag = 7;
 
 struct Record {
@@ -71,6 +71,7 @@ struct Cursor {
 bool Parse(const uint8_t* data, size_t size, Demo& demo) {
   Cursor in{data, size, HeaderEnd};
   if (size < HeaderEnd) return false;
+  if (data[8] >= 2) in.Varint();  // the rules version
   in.Fixed();
   in.Fixed();
   for (uint64_t n = in.Varint(), i = 0; i < n && i < 16 && !in.Bad; ++i) in.SkipBytes();

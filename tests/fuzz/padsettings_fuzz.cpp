@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host_sdl_pad.h"
+#include "host/sdl/host_sdl_pad.h"
 
 static void Check(const PadAction& action) {
   switch (action.What) {
