@@ -4,9 +4,11 @@
 #include "pc/demo.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +29,8 @@ constexpr char Magic[8] = {'B', 'R', 'A', 'M', 'D', 'E', 'M', 'O'};
 // all recorded under rules 1.
 constexpr uint8_t FormatVersion = 2;
 constexpr uint64_t CheckpointRetraces = 35;
-constexpr long MaxDemoBytes = 64l << 20;
-constexpr long MaxEmbeddedFileBytes = 1l << 20;
+constexpr size_t MaxDemoBytes = 64u << 20;
+constexpr size_t MaxEmbeddedFileBytes = 1u << 20;
 constexpr const char* const EmbeddedFiles[] = {"BRAMBO.INI", "BRAMBO.HI"};
 constexpr const char* const LevelFileName = "BRAMBO.DAT";
 
@@ -107,6 +109,7 @@ std::vector<uint8_t> Pending;  // bytes not yet written
 StateDigest OutChecksum;
 uint64_t LastRetraceWritten;
 std::vector<HostEvent> Queued;
+bool WriteFailed;
 
 // Playing.
 std::vector<Record> Records;
@@ -140,11 +143,19 @@ void PutBytes(const std::string& s) {
   PutVarint(s.size());
   Pending.insert(Pending.end(), s.begin(), s.end());
 }
+// A write that fails (a full disk) is said once; the recording goes on,
+// and the program ends with exit code 1.
+void TellWriteFailed() {
+  if (WriteFailed) return;
+  WriteFailed = true;
+  DosWriteLine("Cannot write the demo " + DemoPath + ": " + std::strerror(errno) + "; it will not be whole.");
+}
+
 void Flush() {
   OutChecksum.Bytes(Pending.data(), Pending.size());
-  std::fwrite(Pending.data(), 1, Pending.size(), Out);
-  std::fflush(Out);
+  const bool written = std::fwrite(Pending.data(), 1, Pending.size(), Out) == Pending.size() && std::fflush(Out) == 0;
   Pending.clear();
+  if (!written) TellWriteFailed();
 }
 
 struct Reader {
@@ -189,32 +200,27 @@ struct Reader {
   }
 };
 
-// A regular file's bytes, at most 'limit' of them; false when it is not
-// there, not a regular file or larger.
-bool ReadRegularFile(const std::string& path, long limit, std::string& bytes) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  bytes.assign(size_t(info.st_size), '\0');
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  bytes.resize(got);
-  return true;
-}
-
 uint64_t LevelFileDigest() {
   std::string bytes;
   StateDigest digest;
-  if (ReadRegularFile(DosResolveName(LevelFileName), 16l << 20, bytes)) digest.Add(bytes);
+  if (DosReadRegularFile(DosResolveName(LevelFileName), 16u << 20, bytes)) digest.Add(bytes);
   return digest.Result();
 }
 
 // --- recording -----------------------------------------------------------
 
 void StartRecording(const std::vector<std::string>& args) {
-  Out = std::fopen(DemoPath.c_str(), "wb");
-  if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
+  // A FIFO would hold the program until something reads it, and nothing
+  // will: only a file (or a device such as /dev/null) is written.
+  const int fd = open(DemoPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat file;
+  const bool pipe = fd >= 0 ? fstat(fd, &file) != 0 || S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode) : errno == ENXIO;
+  if (pipe) {
+    if (fd >= 0) close(fd);
+    Refuse("Cannot write the demo " + DemoPath + ": it is not a file.");
+  }
+  Out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ": " + std::strerror(errno) + ".");
   Pending.assign(Magic, Magic + sizeof Magic);
   PutByte(FormatVersion);
   PutByte(uint8_t(Program));
@@ -226,7 +232,7 @@ void StartRecording(const std::vector<std::string>& args) {
   for (const std::string& arg : args) PutBytes(arg);
   for (const char* name : EmbeddedFiles) {
     std::string bytes;
-    const bool present = ReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
+    const bool present = DosReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
     PutByte(present ? 1 : 0);
     if (present) PutBytes(bytes);
   }
@@ -268,11 +274,13 @@ uint64_t ScreenDigest() {
 // --- playing -------------------------------------------------------------
 
 std::vector<uint8_t> ReadDemoFile() {
-  struct stat info;
-  if (stat(DemoPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse("There is no demo " + DemoPath + ".");
-  if (info.st_size > MaxDemoBytes) Refuse(DemoPath + " is not a demo: it is far too large.");
   std::string bytes;
-  if (!ReadRegularFile(DemoPath, MaxDemoBytes, bytes)) Refuse("Cannot read the demo " + DemoPath + ".");
+  if (!DosReadRegularFile(DemoPath, MaxDemoBytes, bytes)) {
+    if (errno == ENOENT) Refuse("There is no demo " + DemoPath + ".");
+    if (errno == EFBIG) Refuse(DemoPath + " is not a demo: it is far too large.");
+    if (errno == EINVAL) Refuse(DemoPath + " is not a demo: it is not a file.");
+    Refuse("Cannot read the demo " + DemoPath + ": " + std::strerror(errno) + ".");
+  }
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -289,7 +297,7 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
       std::string bytes;
       bool isEmbedded = false;
       for (const char* e : EmbeddedFiles) isEmbedded |= strcasecmp(name.c_str(), e) == 0;
-      if (isEmbedded || !ReadRegularFile(name, 16l << 20, bytes)) continue;
+      if (isEmbedded || !DosReadRegularFile(name, 16u << 20, bytes)) continue;
       if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -552,9 +560,9 @@ int DemoFinish(int code) {
     sum.Bytes(Pending.data(), Pending.size());
     PutFixed(sum.Result());
     Flush();
-    std::fclose(Out);
+    if (std::fclose(Out) != 0) TellWriteFailed();
     Current = Mode::Off;
-    return code;
+    return WriteFailed && code == 0 ? 1 : code;
   }
   Current = Mode::Off;
   if (Stopped) {

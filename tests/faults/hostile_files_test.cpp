@@ -4,7 +4,9 @@
 // temporary name, in a folder that cannot be written, on a full disk. For
 // every file and kind: what the program reads at its start, whether its
 // write lands, what it says, and what is left behind. The programs run
-// without root, so that permissions bind them as they bind a player.
+// without root, so that permissions bind them as they bind a player; and
+// as root in the player's folder, where only the permissions' owner bits
+// and the links' owners stand in the way.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ struct KindCase {
   Kind What;
   bool Read;     // the program gets the file's contents
   bool Written;  // its write lands
+  bool AsRoot = false;  // root runs the program in the player's folder
 };
 
 const KindCase Kinds[] = {
@@ -44,9 +47,14 @@ const KindCase Kinds[] = {
     {"LinkToAFileElsewhere", Kind::Link, true, true},
     {"LinkAtTheTemporaryName", Kind::LinkAtTemp, true, true},
     {"LinkAtTheTemporaryNameInLowerCase", Kind::LinkAtTempOtherCase, true, true},
-    {"FolderAtTheTemporaryName", Kind::FolderAtTemp, true, false},
-    {"InAFolderThatCannotBeWritten", Kind::UnwritableFolder, true, true},
+    {"FolderAtTheTemporaryName", Kind::FolderAtTemp, true, true},
+    {"InAFolderThatCannotBeWritten", Kind::UnwritableFolder, true, false},
     {"DiskFull", Kind::DiskFull, true, false},
+    {"AsRootPlain0600", Kind::Plain, true, true, true},
+    {"AsRootReadOnly", Kind::ReadOnly, true, false, true},
+    {"AsRootUnreadable", Kind::Unreadable, true, false, true},
+    {"AsRootThePlayersLinkToAFileElsewhere", Kind::Link, true, false, true},
+    {"AsRootLinkAtTheTemporaryName", Kind::LinkAtTemp, true, true, true},
 };
 
 enum class File { Settings, HighScores, Levels };
@@ -173,6 +181,11 @@ void GiveToPlayer(const std::string& dir) {
     lchown(entry.path().c_str(), 65534, 65534);
 }
 
+uid_t OwnerOf(const std::string& path) {
+  struct stat file;
+  return stat(path.c_str(), &file) == 0 ? file.st_uid : uid_t(-1);
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat file;
   return stat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
@@ -218,10 +231,11 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     WriteFileBytes(target, contents);
     chmod(target.c_str(), mode);
   }
+  if (k.AsRoot && geteuid() != 0) GTEST_SKIP() << "not root";
   GiveToPlayer(WorkDir);
   if (k.What == Kind::UnwritableFolder) chmod(WorkDir.c_str(), 0555);
 
-  const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, true);
+  const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, !k.AsRoot);
   if (WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 77) GTEST_SKIP() << "cannot give up root";
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   chmod(WorkDir.c_str(), 0700);
@@ -239,6 +253,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
   if (k.Written) {
     EXPECT_TRUE(HoldsTheWrite(f.Which, target)) << target;
     EXPECT_EQ(ModeOf(target), mode);
+    if (k.AsRoot) {
+      EXPECT_EQ(OwnerOf(target), uid_t(65534)) << "the file stays the player's";
+    }
   } else if (plantsAFile) {
     EXPECT_EQ(ModeOf(target), mode);
     chmod(target.c_str(), 0600);  // for the look inside, when the tests run without root
@@ -259,6 +276,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status("elsewhere/" + temp)));
+  for (const std::string folder : {".", "elsewhere"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string().rfind(temp + ".", 0), 0u) << entry.path() << " left behind";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileCase, KindCase>>& info) {
