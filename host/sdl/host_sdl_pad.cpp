@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "pc/host.h"
@@ -128,17 +126,9 @@ double Tilt() {
 }
 
 void ReadSettings() {
-  const std::string path = PadSettingsPath();
-  std::ifstream file(path);
-  if (!file) {
-    Settings = DefaultPadSettings();
-    return;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string problems;
-  Settings = ReadPadSettings(text.str(), problems);
-  if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
+  std::string said;
+  Settings = LoadPadSettings(PadSettingsPath(), said);
+  if (!said.empty()) std::fprintf(stderr, "%s", said.c_str());
 }
 
 }  // namespace

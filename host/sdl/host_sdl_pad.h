@@ -24,6 +24,13 @@ PadSettings DefaultPadSettings();
 // The defaults with the "name = value" lines of 'text' applied; a line it
 // cannot use is skipped and described in 'problems', one line each.
 PadSettings ReadPadSettings(const std::string& text, std::string& problems);
+// The settings file at 'path' as the pads use it: read only when it is a
+// regular file of at most MaxPadSettingsBytes (the open never waits), else
+// the defaults. What there is to say about it, its lines with bytes other
+// than printable ASCII escaped, goes into 'said' ("" when nothing, or when
+// there is no file).
+constexpr size_t MaxPadSettingsBytes = 64 * 1024;
+PadSettings LoadPadSettings(const std::string& path, std::string& said);
 // Where the settings are kept: $XDG_CONFIG_HOME/bramboberry/gamepad.txt,
 // or ~/.config/bramboberry/gamepad.txt.
 std::string PadSettingsPath();

@@ -3,10 +3,14 @@
 // dpup, ...), lefttrigger and righttrigger, speed and deadzone; a button's
 // value is click-left, click-right, move-left, move-right, p-or-escape,
 // none or an SDL key name (Up, Escape, Return, O, ...).
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "host/sdl/host_sdl_pad.h"
+#include "pc/dos.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
   PadAction action;
@@ -96,6 +100,23 @@ static bool ApplyLine(const std::string& name, const std::string& value, PadSett
   return button != SDL_CONTROLLER_BUTTON_INVALID && ParseAction(value, settings.Buttons[button]);
 }
 
+// A line as it can be shown on a terminal: bytes other than printable
+// ASCII as \xNN, so that a binary file says nothing to the terminal.
+static std::string Escaped(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = uint8_t(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      shown += c;
+    } else {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      shown += code;
+    }
+  }
+  return shown;
+}
+
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
   std::istringstream lines(text);
@@ -106,10 +127,26 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
     const size_t equals = content.find('=');
     if (equals == std::string::npos ||
         !ApplyLine(Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), settings)) {
-      problems += "line " + std::to_string(number) + " is not used: " + content + "\n";
+      problems += "line " + std::to_string(number) + " is not used: " + Escaped(content) + "\n";
     }
   }
   return settings;
+}
+
+PadSettings LoadPadSettings(const std::string& path, std::string& said) {
+  std::string text;
+  said.clear();
+  if (DosReadRegularFile(path, MaxPadSettingsBytes, text)) {
+    std::string problems;
+    const PadSettings settings = ReadPadSettings(text, problems);
+    if (!problems.empty()) said = path + ": " + problems;
+    return settings;
+  }
+  if (errno == EFBIG) said = path + ": larger than 64 KiB, so not read; the pads keep their usual buttons.\n";
+  if (errno == EINVAL) said = path + ": not a file, so not read; the pads keep their usual buttons.\n";
+  if (errno != ENOENT && errno != EFBIG && errno != EINVAL)
+    said = path + ": " + std::strerror(errno) + "; the pads keep their usual buttons.\n";
+  return DefaultPadSettings();
 }
 
 std::string PadSettingsPath() {
