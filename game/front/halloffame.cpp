@@ -147,10 +147,10 @@ static void SaveTable(uint8_t slots[11]) {
 // Ctrl-Break (the close button, a termination) while the names are asked
 // keeps the scores: the name typed so far, or the player's name, goes in,
 // the table is saved, and then the break is passed on.
-void EnterHallOfFame(uint8_t playerCount) {
+void EnterHallOfFame(uint8_t playerCount, bool breakCame) {
   const InterruptHandler quit = DosGetVector(0x23);
   DosSetVector(0x23, QuitOnceSaved);
-  QuitAsked = false;
+  QuitAsked = breakCame;
   uint8_t slots[11] = {};
   InsertNewScores(playerCount, slots);
   for (int j = 1; j <= 10; ++j) {

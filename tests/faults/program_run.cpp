@@ -170,7 +170,8 @@ static void ScheduleScript(const GameScript& script, Probe* probe) {
       probe->GameOver = true;
       HeadlessButton(0, false);
       ListenSincePlayBegan(probe);
-      for (uint64_t at = r + 300; at < r + 1500 && !script.AtNamePrompt; at += 100) {
+      if (script.AtGameOver) script.AtGameOver();
+      for (uint64_t at = r + 300; at < r + 1500 && !script.AtNamePrompt && !script.AtGameOver; at += 100) {
         HeadlessAt(at, [] { HeadlessType("A"); });
         HeadlessAt(at + 10, [] { HeadlessType("\r"); });
       }

@@ -38,6 +38,9 @@ struct GameScript {
   bool ToGameOver = false;
   bool Unprivileged = false;
   std::function<void()> AtNamePrompt = nullptr;
+  // 'AtGameOver', when set, is called as the last life is lost, instead of
+  // entering "A".
+  std::function<void()> AtGameOver = nullptr;
 };
 ProgramRun RunWholeGame(const GameScript& script = {});
 

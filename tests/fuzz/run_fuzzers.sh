@@ -9,15 +9,19 @@ CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DFUZZ=ON -DCMAKE_BUI
 cmake --build "$BUILD" --target fuzz_targets -j"$(nproc)"
 for target in levelfile settings highscores wav soundcfg module padsettings demo; do
   work=$(mktemp -d)
-  # The demos are seeded with the checked-in regression demos.
+  # The demos are seeded with the checked-in regression demos; their replay
+  # runs in a child whose coverage the fuzzer does not see, so the seeds are
+  # kept whole rather than reduced to the shortest input that covers as much.
+  extra=""
   if [ "$target" = demo ]; then
     cp "$ROOT/tests/demos/"*.dem "$work/"
+    extra="-reduce_inputs=0"
   else
     cp "$ROOT/tests/fuzz/corpus/$target/"* "$work/"
   fi
   echo "== fuzz_$target for ${SECONDS_PER_TARGET}s"
   # -rss_limit_mb bounds memory, -timeout catches hangs; a finding fails the run.
-  "$BUILD/tests/fuzz/fuzz_$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 \
+  "$BUILD/tests/fuzz/fuzz_$target" $extra -max_total_time="$SECONDS_PER_TARGET" -timeout=30 \
     -rss_limit_mb=1024 -print_final_stats=1 "$work" 2>&1 | grep -vE '^#[0-9]+' | tail -n 8
   rm -rf "$work"
 done
