@@ -177,6 +177,25 @@ void MutateRecords(Demo& demo, std::mt19937_64& random) {
   }
 }
 
+// The replay runs in another process, whose coverage the fuzzer does not
+// see: how it ended stands in for it, so that mutants that get further
+// (out of step at a later retrace, refused for another reason) are kept.
+__attribute__((section("__libfuzzer_extra_counters"))) uint8_t Outcomes[3 * 64];
+
+void CountOutcome(int code, const std::string& said) {
+  const size_t lineStart = said.rfind('\n', said.size() > 1 ? said.size() - 2 : 0);
+  const std::string last = said.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+  size_t bucket = 0;
+  const size_t at = last.find("retrace ");
+  if (at != std::string::npos) {
+    const uint64_t retrace = std::strtoull(last.c_str() + at + 8, nullptr, 10);
+    bucket = retrace == 0 ? 1 : size_t(65 - __builtin_clzll(retrace));  // 2..64 by powers of two
+  } else {
+    for (const char c : last.substr(0, last.find_first_of("0123456789"))) bucket = (bucket * 31 + uint8_t(c)) % 64;
+  }
+  ++Outcomes[size_t(code) * 64 + bucket % 64];
+}
+
 }  // namespace
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
@@ -212,11 +231,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
   const bool editor = size > 9 && data[9] == 2;
+  int out[2];
+  if (pipe(out) != 0) std::abort();
   const pid_t child = fork();
   if (child == 0) {
-    // What the replay says is of no interest; what a sanitizer says is.
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
     alarm(20);
     if (chdir(BRAMBOBERRY_PLAY_DIR) != 0) _exit(3);
     setenv("ASAN_OPTIONS", "exitcode=86:detect_leaks=0", 1);
@@ -226,6 +247,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _exit(3);
   }
   if (child < 0) std::abort();
+  close(out[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) said.append(buffer, size_t(n));
+    else if (errno != EINTR) break;
+  }
+  close(out[0]);
   int status = 0;
   // libFuzzer's timer interrupts the wait once a second.
   while (waitpid(child, &status, 0) != child)
@@ -236,5 +265,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
     std::abort();
   }
+  CountOutcome(WEXITSTATUS(status), said);
   return 0;
 }
