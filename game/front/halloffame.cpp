@@ -7,6 +7,7 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/front/outcome.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
@@ -161,7 +162,8 @@ void EnterHallOfFame(uint8_t playerCount, bool breakCame) {
     if (Unnamed(PlayerNames[p]) && !QuitAsked) AskName(p);
     HighScores[j] = TableName(PlayerNames[p]) + "@" + HighScores[j];
   }
-  SaveTable(slots);
+  SaveTable(slots);  // the places after the merge
+  OutcomeHallOfFameTaken(slots);
   DosSetVector(0x23, quit);
   if (QuitAsked && quit != nullptr) quit();
   FillBox(0, 0, 320, 200, 0);

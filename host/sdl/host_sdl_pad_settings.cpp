@@ -11,6 +11,7 @@
 
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/dos.h"
+#include "shell/datadir.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
   PadAction action;
@@ -149,9 +150,4 @@ PadSettings LoadPadSettings(const std::string& path, std::string& said) {
   return DefaultPadSettings();
 }
 
-std::string PadSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/gamepad.txt";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/gamepad.txt";
-}
+std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
