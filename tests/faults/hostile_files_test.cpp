@@ -18,7 +18,7 @@
 
 #include "game/data/highscores.h"
 #include "host/headless/headless.h"
-#include "host/sdl/host_sdl_pad.h"
+#include "host/pad.h"
 #include "shell/screenshots.h"
 #include "game/data/settings.h"
 #include "levels/levelfile.h"
@@ -242,7 +242,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
 
   const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, !k.AsRoot);
   if (WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 77) GTEST_SKIP() << "cannot give up root";
-  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  // A level file that cannot be read is the fatal missing-file stop.
+  const bool fatal = f.Which == File::Levels && !k.Read;
+  ASSERT_TRUE(run.ExitedWith(fatal ? 1 : 0)) << run.Describe();
   chmod(WorkDir.c_str(), 0700);
 
   std::vector<std::string> said = k.Read ? std::vector<std::string>{} : f.ReadFailure;
@@ -327,7 +329,7 @@ TEST_P(HostilePadFileTest, ReadOnlyWhenASmallFile) {
   std::string said;
   const PadSettings settings = LoadPadSettings(path, said);
   alarm(0);
-  const PadAction& a = settings.Buttons[SDL_CONTROLLER_BUTTON_A];
+  const PadAction& a = settings.Buttons[PadButtonA];
   EXPECT_EQ(a.What, PadAction::MouseButton);
   EXPECT_EQ(a.Value, GetParam().Used ? 1 : 0);
   if (GetParam().Said.empty()) {

@@ -1,11 +1,11 @@
 // gamepad.txt through ReadPadSettings: whatever the file holds, every
-// action is one the pad can perform (a mouse button of the two, a key SDL
-// knows, a direction), the numbers stay in their ranges, and what is said
-// about the lines it skips is one printable line each.
+// action is one the pad can perform (a mouse button of the two, a key of
+// the PC's keyboard, a direction), the numbers stay in their ranges, and
+// what is said about the lines it skips is one printable line each.
 #include <cstdlib>
 #include <string>
 
-#include "host/sdl/host_sdl_pad.h"
+#include "host/pad.h"
 
 static void Check(const PadAction& action) {
   switch (action.What) {
@@ -15,7 +15,7 @@ static void Check(const PadAction& action) {
       if (action.Value != 0 && action.Value != 1) std::abort();
       return;
     case PadAction::Key:
-      if (action.Value <= SDL_SCANCODE_UNKNOWN || action.Value >= SDL_NUM_SCANCODES) std::abort();
+      if (action.Value < 0x01 || action.Value > 0x58) std::abort();
       return;
     case PadAction::Move:
       if (action.Value != -1 && action.Value != 1) std::abort();
