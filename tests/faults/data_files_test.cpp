@@ -23,7 +23,8 @@ struct FileCase {
 };
 
 const std::vector<std::string> Effects(EffectFileNames, EffectFileNames + 12);
-const std::string NoConfig = "Please run SETUP.EXE to configure.";
+const std::string NoConfig = "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+                             "(the README tells how).";
 const std::string NoCard = "Error Initializing the Sound System.";
 
 // The music's line comes each time the title screen opens (at the start
