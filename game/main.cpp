@@ -1,9 +1,9 @@
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "platform/command_line.h"
-#include "platform/datadir.h"
-#include "platform/demo.h"
-#include "platform/host.h"
+#include "shell/command_line.h"
+#include "shell/datadir.h"
+#include "pc/demo.h"
+#include "pc/host.h"
 
 int main(int argc, char** argv) {
   const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", ForGame};

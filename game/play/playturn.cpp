@@ -15,7 +15,7 @@
 #include "input/mouse.h"
 #include "game/play/playergrids.h"
 #include "levels/random.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
 uint8_t TurnPlayer;

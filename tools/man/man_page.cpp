@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/command_line.h"
+#include "shell/command_line.h"
 
 namespace {
 
