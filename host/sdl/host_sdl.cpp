@@ -31,7 +31,7 @@ uint64_t MonotonicNs() {
 
 void SaveScreenshot() {
   for (int number = 1; number <= 9999; ++number) {
-    char name[16];
+    char name[24];  // room for any int: at -O1 the compiler does not see the loop's bound
     std::snprintf(name, sizeof name, "SHOT%04d.PNG", number);
     if (DosFileExists(name)) continue;
     uint8_t frame[ScreenWidth * ScreenHeight];
