@@ -39,7 +39,6 @@ is 960x720 at the centre of a 1280x1024 screen (another size with
 import ctypes
 import ctypes.util
 import os
-import random
 import shutil
 import subprocess
 import sys
@@ -124,28 +123,16 @@ class Run:
         return False
 
     def _start_display(self):
-        """Starts an Xvfb of this run's own and waits until it takes clients.
-        The display number is drawn at random, far above the ones servers
-        count up from: a server that is ending (another test's, another
-        user's) may still be tidying away its socket, and a new server on its
-        number could lose its own."""
-        x11 = _xlib()
-        for _ in range(20):
-            self.display = ":%d" % random.randrange(5000, 30000)
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp"],
-                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            end = time.time() + 10
-            while self.xvfb.poll() is None and time.time() < end:
-                display = x11.XOpenDisplay(self.display.encode())
-                if display:
-                    x11.XCloseDisplay(display)
-                    return
-                time.sleep(0.05)
-            if self.xvfb.poll() is None:  # a number in use ends the server at once
-                self.xvfb.terminate()
-            self.xvfb.wait()
-        check(False, "Xvfb did not start")
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % self.screen,
+             "-nolisten", "tcp"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        check(number != "", "Xvfb did not start")
+        self.display = ":" + number
 
     def _xdotool(self, *args):
         env = dict(os.environ, DISPLAY=self.display)
