@@ -10,6 +10,7 @@
 #include "input/mouse.h"
 #include "levels/levelfile.h"
 #include "platform/dos.h"
+#include "platform/pause.h"
 #include "platform/vga.h"
 #include "platform/window.h"
 
@@ -37,6 +38,7 @@ int GameMain() {
   InstallKeyboardHandler();
   ExitRestoreVectors = RestoreKeyboardVector;
   DosSetVector(0x23, WindowClosed);
+  MachineSetPausePicture(DrawPausedPicture);
   ClearKeyState();
   for (;;) {
     TitleScreen();

@@ -52,7 +52,7 @@ void BiosKeysPowerOn() {
 }
 
 void MachineKeyEvent(uint8_t scanCode, uint8_t character) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
   Port60 = scanCode;
   EventCharacter = character;
   MachineRaise(9);

@@ -391,6 +391,8 @@ uint64_t DemoStateDigest() {
 
 bool DemoActive() { return Current != Mode::Off; }
 
+bool DemoApplying() { return Applying; }
+
 bool DemoTakeHostEvent(const HostEvent& event) {
   if (Current == Mode::Off || Applying) return false;
   if (Current == Mode::Record) {

@@ -39,6 +39,8 @@ uint64_t DemoStateDigest();
 // (returns the exit code to use).
 bool DemoActive();
 bool DemoTakeHostEvent(const HostEvent& event);
+// True while the demo hands a recorded event to the PC.
+bool DemoApplying();
 void DemoDeliveryPoint();
 void DemoRetraceStarting();
 int DemoFinish(int code);

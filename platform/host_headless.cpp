@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/pause.h"
 #include "platform/screenshot.h"
 #include "platform/vga.h"
 
@@ -35,7 +36,7 @@ constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
 bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr || !AudioKept) return;
+  if (Mixer == nullptr || !AudioKept || MachinePaused()) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);

@@ -12,6 +12,7 @@
 #include "platform/host_sdl.h"
 #include "platform/host_sdl_pad.h"
 #include "platform/machine.h"
+#include "platform/pause.h"
 #include "platform/screenshot.h"
 #include "platform/vga.h"
 #include "platform/window.h"
@@ -55,6 +56,13 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& key = event.keysym;
   if (SdlIsScreenshotKey(key.scancode)) {
     if (event.type == SDL_KEYDOWN && !event.repeat) SaveScreenshot();
+    return;
+  }
+  if (key.scancode == SDL_SCANCODE_PAUSE) {  // no key of the PC's: it pauses and resumes
+    if (event.type == SDL_KEYDOWN && !event.repeat) {
+      if (MachinePaused()) MachineEndPause();
+      else MachineRequestPause();
+    }
     return;
   }
   if (event.type == SDL_KEYDOWN && key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
@@ -101,7 +109,11 @@ void HandleWindow(const SDL_WindowEvent& event) {
       Capture(true);
       if (PointerPending) WarpPointer();
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Capture(false);
+      MachineRequestPause();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: MachineRequestPause(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: PresentLayout(); break;
     case SDL_WINDOWEVENT_EXPOSED: PresentExposed(); break;
     default: break;

@@ -9,6 +9,7 @@
 #include "platform/demo.h"
 #include "platform/digest.h"
 #include "platform/host.h"
+#include "platform/pause.h"
 
 static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
 static uint64_t NextFrame;      // number of the next frame start
@@ -17,6 +18,7 @@ static uint64_t WaitRetraceCalls;
 static bool Delivering;
 static bool Virtual;            // no host: a clock that only the waits move
 static uint64_t VirtualClock;
+static uint64_t PausedNs;       // host time spent paused, which the PC never saw
 
 // A stall of more than this many frames is not caught up with.
 constexpr uint64_t StallFrames = 4;
@@ -26,6 +28,8 @@ static uint64_t FrameStart(uint64_t frame) {
 }
 
 void MachineReset() {
+  PausedNs = 0;
+  PausePowerOn();
   DosPowerOn();
   PitPowerOn();
   BiosKeysPowerOn();
@@ -52,10 +56,10 @@ void MachineRunVirtual() {
 
 bool MachineIsVirtual() { return Virtual; }
 
-uint64_t MachineNow() { return Virtual ? VirtualClock : HostNow(); }
+uint64_t MachineNow() { return Virtual ? VirtualClock : HostNow() - PausedNs; }
 
 static bool WaitUntil(uint64_t deadline) {
-  if (!Virtual) return HostWaitUntil(deadline);
+  if (!Virtual) return HostWaitUntil(deadline + PausedNs);
   VirtualClock = std::max(VirtualClock, deadline);
   return false;
 }
@@ -64,7 +68,7 @@ static void SleepThrough(uint64_t deadline) {
   if (Virtual) {
     VirtualClock = std::max(VirtualClock, deadline);
   } else {
-    HostSleepUntil(deadline);
+    HostSleepUntil(deadline + PausedNs);
   }
 }
 
@@ -105,13 +109,39 @@ void MachineHostEvent(const HostEvent& e) {
   }
 }
 
+// A live event meets the pause before the demo; the events a demo
+// applies went through it when they were recorded.
+bool MachineTakesHostEvent(const HostEvent& event) {
+  if (!DemoApplying() && PauseTakesEvent(event)) return true;
+  return DemoTakeHostEvent(event);
+}
+
 void MachineWindowClosed() {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
   MachineRaise(0x23);
 }
 
 static void Present() {
   if (!Virtual) HostPresent();
+}
+
+// While paused the PC stands still: its clock leaves out the time, so no
+// frame start, timer tick or demo stamp passes, and the schedule goes on
+// afterwards as if nothing had happened. The host's events are taken all
+// along, so that a key, a click or the close button can end it.
+static void StandStillWhilePaused() {
+  if (!PauseWanted() || Virtual || Delivering) return;
+  Delivering = true;
+  PauseBegin();
+  const uint64_t start = HostNow();
+  while (MachinePaused()) {
+    HostPresent();
+    HostWaitUntil(HostNow() + FrameStart(1) - Epoch);
+    HostPumpEvents();
+  }
+  PausedNs += HostNow() - start;
+  Delivering = false;
+  HostPresent();
 }
 
 // Inside an interrupt handler no tick can be taken.
@@ -149,6 +179,7 @@ void MachineWaitRetrace() {
   DemoRetraceStarting();
   ++WaitRetraceCalls;
   Present();
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   SleepUntil(FrameStart(NextFrame), false);
   PassFrameStart();
@@ -158,6 +189,7 @@ void MachineWaitRetrace() {
 // With a demo running, a key wait sleeps whole frames, so that a host
 // event reaches the program at a delivery point any host has too.
 void MachineIdle() {
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
   if (DemoActive()) {

@@ -46,6 +46,9 @@ struct HostEvent {
 };
 // Hands the event to the call below that takes it.
 void MachineHostEvent(const HostEvent& event);
+// Called first by each of the calls below: true when the event goes no
+// further now (the pause took it, or a demo keeps or drops it).
+bool MachineTakesHostEvent(const HostEvent& event);
 
 // Events from the host.
 void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9

@@ -105,21 +105,21 @@ void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
 void MachineMouseMotion(int dx, int dy) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
 void MachineMouseAt(int x, int y) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
 }
 
 void MachineMouseButton(int button, bool down) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {
     state.PressUnread = true;

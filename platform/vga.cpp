@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "platform/digest.h"
 #include "platform/machine.h"
+#include "platform/pause.h"
 
 static uint8_t Screen[ScreenWidth * ScreenHeight];
 static uint8_t Dac[768];
@@ -56,6 +57,7 @@ void VgaShowNow() {
 void MachineShownFrame(uint8_t frame[64000]) {
   std::memcpy(frame, Screen, sizeof Screen);
   MouseDriverDrawPointer(frame);
+  PausePaint(frame);
 }
 
 void VgaDigestState(StateDigest& digest) {

@@ -31,6 +31,9 @@ std::string EnterText(int16_t x, uint8_t y);
 // after leading spaces, 0 when it is not a 32-bit number.
 int32_t ScoreOf(const std::string& entry);
 
+// Registered with the PC at start-up: "PAUSED" over a shown frame.
+void DrawPausedPicture(uint8_t frame[64000]);
+
 // The title animation as loaded and its digest (the scroller's included).
 class StateDigest;
 void TitleStateReset();
