@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/controls.h"
 #include "platform/demo.h"
 #include "platform/digest.h"
 #include "platform/host.h"
@@ -30,6 +31,7 @@ static uint64_t FrameStart(uint64_t frame) {
 void MachineReset() {
   PausedNs = 0;
   PausePowerOn();
+  ControlsPowerOn();
   DosPowerOn();
   PitPowerOn();
   BiosKeysPowerOn();
@@ -83,7 +85,10 @@ static void RaiseDueTicks() {
 static void DeliverBackground() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   RaiseDueTicks();
   Delivering = false;
@@ -92,7 +97,10 @@ static void DeliverBackground() {
 void MachineDeliver() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   DemoDeliveryPoint();
   RaiseDueTicks();
@@ -109,10 +117,10 @@ void MachineHostEvent(const HostEvent& e) {
   }
 }
 
-// A live event meets the pause before the demo; the events a demo
+// A live event meets the pause and the play controls before the demo; the events a demo
 // applies went through it when they were recorded.
 bool MachineTakesHostEvent(const HostEvent& event) {
-  if (!DemoApplying() && PauseTakesEvent(event)) return true;
+  if (!DemoApplying() && (PauseTakesEvent(event) || ControlsTakeEvent(event))) return true;
   return DemoTakeHostEvent(event);
 }
 
