@@ -23,6 +23,11 @@ SDL_Window* Window;
 double MotionRestX, MotionRestY;  // fractions of driver units
 bool PointerPending;              // a placed pointer waits for the focus
 int PointerX, PointerY;           // driver units
+// The desktop pointer where it was last seen over the window, whether
+// relative motion came since, and a jump of it that waits to be told from
+// a mouse's motion.
+int DesktopX, DesktopY;
+bool RelativeMotionSeen, JumpPending;
 
 uint64_t MonotonicNs() {
   timespec now;
@@ -49,7 +54,39 @@ void ToggleFullscreen() {
 }
 
 void Capture(bool on) {
-  if (!MouseDriverIsAbsolute()) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  if (MouseDriverIsAbsolute()) return;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  X11PointerInWindow(Window, DesktopX, DesktopY);  // where the focus found it is no jump
+  JumpPending = false;
+}
+
+// A spot of the window to the driver's units over the picture.
+void MouseAtWindowPoint(int x, int y) {
+  const SDL_Rect area = PictureInWindow();
+  MachineMouseAt((x - area.x) * 640 / area.w, (y - area.y) * ScreenHeight / area.h);
+}
+
+// Tablets, touch screens, remote desktops and `xdotool mousemove` place
+// the desktop pointer without the relative motion that a mouse reports
+// with its moves (on X11 the server alone knows where it went), so while the mouse is captured a pointer that moved
+// with no relative motion, then or in the next pump, is followed to its
+// place over the picture; the driver's limits apply as to any motion.
+void FollowJumpingPointer() {
+  if (!SDL_GetRelativeMouseMode()) return;
+  int x, y;
+  if (!X11PointerInWindow(Window, x, y)) return;
+  const bool moved = x != DesktopX || y != DesktopY;
+  DesktopX = x;
+  DesktopY = y;
+  if (RelativeMotionSeen) {
+    JumpPending = false;
+  } else if (JumpPending) {
+    MouseAtWindowPoint(x, y);
+    JumpPending = moved;
+  } else {
+    JumpPending = moved;
+  }
+  RelativeMotionSeen = false;
 }
 
 void HandleKey(const SDL_KeyboardEvent& event) {
@@ -78,13 +115,15 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   }
 }
 
+// The editor follows the desktop pointer, and so does the game when the
+// mouse is not captured; a captured mouse moves by its relative motion.
 void HandleMotion(const SDL_MouseMotionEvent& motion) {
-  const SDL_Rect area = PictureInWindow();
-  if (MouseDriverIsAbsolute()) {
-    MachineMouseAt((motion.x - area.x) * 640 / area.w, (motion.y - area.y) * ScreenHeight / area.h);
+  if (MouseDriverIsAbsolute() || !SDL_GetRelativeMouseMode()) {
+    MouseAtWindowPoint(motion.x, motion.y);
     return;
   }
-  if (!SDL_GetRelativeMouseMode()) return;
+  RelativeMotionSeen = true;
+  const SDL_Rect area = PictureInWindow();
   MotionRestX += double(motion.xrel) * 640 / area.w;
   MotionRestY += double(motion.yrel) * ScreenHeight / area.h;
   const int dx = int(MotionRestX), dy = int(MotionRestY);
@@ -179,6 +218,7 @@ void HostPumpEvents() {
       default: PadEvent(event); break;
     }
   }
+  FollowJumpingPointer();
   PadMotion();
 }
 
