@@ -16,11 +16,21 @@
 
 namespace {
 
+// A press and release that both fall between two of the program's reads
+// would never be seen, so, as the mouse driver does with clicks, a press
+// is held for the PC until two frame starts have passed since it came.
+struct Latch {
+  uint64_t PressedAt = 0;  // MachineRetraces at the press
+  bool ReleaseDue = false;
+};
+
 struct Pad {
   SDL_GameController* Controller;
   SDL_JoystickID Id;
   bool Held[SDL_CONTROLLER_BUTTON_MAX];
   bool TriggerHeld[2];
+  Latch ButtonLatch[SDL_CONTROLLER_BUTTON_MAX];
+  Latch TriggerLatch[2];
 };
 
 bool Wanted = true;  // --no-gamepad turns it off
@@ -61,6 +71,28 @@ void Act(const PadAction& action, bool down) {
   }
 }
 
+constexpr uint64_t LatchFrames = 2;
+
+// The action of a press or a release, with the release held back while
+// the press is too new.
+void Latched(const PadAction& action, Latch& latch, bool down) {
+  if (down) {
+    if (latch.ReleaseDue) Act(action, false);
+    latch = Latch{MachineRetraces(), false};
+    Act(action, true);
+  } else if (MachineRetraces() < latch.PressedAt + LatchFrames) {
+    latch.ReleaseDue = true;
+  } else {
+    Act(action, false);
+  }
+}
+
+void ReleaseDue(const PadAction& action, Latch& latch) {
+  if (!latch.ReleaseDue || MachineRetraces() < latch.PressedAt + LatchFrames) return;
+  latch.ReleaseDue = false;
+  Act(action, false);
+}
+
 Pad* PadOf(SDL_JoystickID id) {
   for (Pad& pad : Pads)
     if (pad.Id == id) return &pad;
@@ -75,7 +107,7 @@ void Open(int deviceIndex) {
     SDL_GameControllerClose(controller);
     return;
   }
-  Pads.push_back(Pad{controller, id, {}, {}});
+  Pads.push_back(Pad{controller, id, {}, {}, {}, {}});
 }
 
 // What the pad still held is let go, so nothing stays pressed.
@@ -83,9 +115,9 @@ void Close(SDL_JoystickID id) {
   Pad* pad = PadOf(id);
   if (pad == nullptr) return;
   for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-    if (pad->Held[b]) Act(Settings.Buttons[b], false);
+    if (pad->Held[b] || pad->ButtonLatch[b].ReleaseDue) Act(Settings.Buttons[b], false);
   for (int t = 0; t < 2; ++t)
-    if (pad->TriggerHeld[t]) Act(Settings.Triggers[t], false);
+    if (pad->TriggerHeld[t] || pad->TriggerLatch[t].ReleaseDue) Act(Settings.Triggers[t], false);
   SDL_GameControllerClose(pad->Controller);
   Pads.erase(Pads.begin() + (pad - Pads.data()));
 }
@@ -96,18 +128,19 @@ void Button(const SDL_ControllerButtonEvent& event) {
   const bool down = event.state == SDL_PRESSED;
   if (pad->Held[event.button] == down) return;
   pad->Held[event.button] = down;
-  Act(Settings.Buttons[event.button], down);
+  Latched(Settings.Buttons[event.button], pad->ButtonLatch[event.button], down);
 }
 
 void Trigger(const SDL_ControllerAxisEvent& event) {
   if (event.axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && event.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
   Pad* pad = PadOf(event.which);
   if (pad == nullptr) return;
-  bool& held = pad->TriggerHeld[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
+  const int t = event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  bool& held = pad->TriggerHeld[t];
   const bool down = held ? event.value >= TriggerUp : event.value >= TriggerDown;
   if (down == held) return;
   held = down;
-  Act(Settings.Triggers[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT], down);
+  Latched(Settings.Triggers[t], pad->TriggerLatch[t], down);
 }
 
 // -1..1: the stick beyond its dead zone, or a held move button; of all
@@ -179,6 +212,10 @@ void PadEvent(const SDL_Event& event) {
 // number of calls a frame.
 void PadMotion() {
   if (!Started) return;
+  for (Pad& pad : Pads) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) ReleaseDue(Settings.Buttons[b], pad.ButtonLatch[b]);
+    for (int t = 0; t < 2; ++t) ReleaseDue(Settings.Triggers[t], pad.TriggerLatch[t]);
+  }
   const uint64_t now = HostNow();
   const double seconds = std::min(0.1, (now - LastMotion) / 1e9);
   LastMotion = now;

@@ -142,6 +142,22 @@ with Run(program, play_dir, env={"XDG_CONFIG_HOME": config}) as run:
     code = run.wait_exit(timeout=30)
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
 
+# A short tap, as short as a quick thumb makes it, counts every time.
+with Run(program, play_dir) as run:
+    run.wait_for_window()
+    pad = Pad(run)
+    pad.send("attach")
+    run.sleep(1.5)
+    pad.press(START, hold=0.03)
+    wait_until(run, in_play, "tapped", 15)
+    run.sleep(0.5)
+    pad.press(BACK, hold=0.03)  # Escape in play: read as a held key once a frame
+    wait_until(run, is_title, "tapped_back", 15)
+    run.sleep(1)
+    run.key("Escape")
+    code = run.wait_exit(timeout=30)
+    check(code == 0, "exit code %r after the taps:\n%s%s" % (code, run.stdout, run.stderr))
+
 with Run(program, play_dir, args=["--no-gamepad"]) as run:
     run.wait_for_window()
     pad = Pad(run)
