@@ -1,6 +1,7 @@
 #include "game/gamestate.h"
 #include "game/startup.h"
 #include "platform/command_line.h"
+#include "platform/controls_file.h"
 #include "platform/datadir.h"
 #include "platform/demo.h"
 #include "platform/host.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
   DemoDigestProgramState = GameStateDigest;
   DemoStart(DemoProgram::Game, line.Demo);
+  LoadControls();
   return GameMain();
 }

@@ -25,3 +25,5 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
 // with SharedDataDir. A failure is written as one line, "command: reason",
 // to standard error.
 bool EnterPlayersDataDir(const std::string& requested, const std::string& command);
+// mkdir -p; new directories are the player's own (0700).
+bool MakeDirectories(const std::string& dir);

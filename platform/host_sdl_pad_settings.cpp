@@ -3,10 +3,8 @@
 // dpup, ...), lefttrigger and righttrigger, speed and deadzone; a button's
 // value is click-left, click-right, move-left, move-right, p-or-escape,
 // none or an SDL key name (Up, Escape, Return, O, ...).
-#include <cstdlib>
-#include <sstream>
-
 #include "platform/host_sdl_pad.h"
+#include "platform/settings_lines.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
   PadAction action;
@@ -61,30 +59,16 @@ static bool ParseAction(const std::string& value, PadAction& action) {
   return true;
 }
 
-static bool ParseNumber(const std::string& value, double low, double high, double& number) {
-  char* end = nullptr;
-  const double parsed = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != 0 || !(parsed >= low && parsed <= high)) return false;
-  number = parsed;
-  return true;
-}
-
-static std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // One line into the settings; false when it names nothing we know.
 static bool ApplyLine(const std::string& name, const std::string& value, PadSettings& settings) {
   double number;
   if (name == "speed") {
-    if (!ParseNumber(value, 0, 64, number)) return false;
+    if (!ParseSettingNumber(value, 0, 64, number)) return false;
     settings.Speed = number;
     return true;
   }
   if (name == "deadzone") {
-    if (!ParseNumber(value, 0, 32000, number)) return false;
+    if (!ParseSettingNumber(value, 0, 32000, number)) return false;
     settings.DeadZone = int(number);
     return true;
   }
@@ -98,23 +82,9 @@ static bool ApplyLine(const std::string& name, const std::string& value, PadSett
 
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    const std::string content = Trimmed(line.substr(0, line.find('#')));
-    if (content.empty()) continue;
-    const size_t equals = content.find('=');
-    if (equals == std::string::npos ||
-        !ApplyLine(Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), settings)) {
-      problems += "line " + std::to_string(number) + " is not used: " + content + "\n";
-    }
-  }
+  problems += ReadSettingLines(
+      text, [&settings](const std::string& name, const std::string& value) { return ApplyLine(name, value, settings); });
   return settings;
 }
 
-std::string PadSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/gamepad.txt";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/gamepad.txt";
-}
+std::string PadSettingsPath() { return SettingsFilePath("gamepad.txt"); }

@@ -2,6 +2,7 @@
 // play only, and leaving play lets go of what they hold.
 #include "platform/bioskeys.h"
 #include "platform/controls.h"
+#include "platform/controls_file.h"
 #include "platform/headless.h"
 #include "platform/mousedrv.h"
 #include "platform/vga.h"
@@ -86,4 +87,39 @@ TEST_F(ControlsTest, SpeedUpTogglesAndMotionFollowsSensitivity) {
   VgaWaitRetrace();
   EXPECT_EQ(Buttons(), 0);
   EXPECT_EQ(MouseXAfter(0), 320 - 21);
+}
+
+TEST(ControlsFileTest, LinesAreReadAndBadOnesNamedAndSkipped) {
+  std::string problems;
+  const ControlSettings settings = ReadControls(
+      "# mine\nsteer-left = left shift\nsteer-right=K\nlaunch = NONE\nsensitivity = 2.5\ninvert = yes\n"
+      "pause = Hyper\nsensitivity = 9\nbend-up\nwobble = 1\nspeed-up-toggles = yes\n",
+      problems);
+  EXPECT_EQ(settings.Keys[SteerLeft], 0x2A);
+  EXPECT_EQ(settings.Keys[SteerRight], 0x25);
+  EXPECT_EQ(settings.Keys[Launch], 0);
+  EXPECT_EQ(settings.Keys[PauseGame], DefaultControls().Keys[PauseGame]);
+  EXPECT_EQ(settings.Sensitivity, 2.5);
+  EXPECT_TRUE(settings.Invert);
+  EXPECT_TRUE(settings.SpeedUpToggles);
+  EXPECT_EQ(problems,
+            "line 7 is not used: pause = Hyper\nline 8 is not used: sensitivity = 9\n"
+            "line 9 is not used: bend-up\nline 10 is not used: wobble = 1\n");
+}
+
+TEST(ControlsFileTest, EveryNamedKeyAndSettingSurvivesTheText) {
+  for (int code = 1; code < 0x80; ++code) {
+    const std::string name = ControlKeyName(uint8_t(code));
+    if (name.empty()) continue;
+    ControlSettings settings = DefaultControls();
+    settings.Keys[GadgetRight] = uint8_t(code);
+    settings.Sensitivity = 0.25;
+    settings.HitMarks = true;
+    std::string problems;
+    const ControlSettings read = ReadControls(ControlsText(settings), problems);
+    EXPECT_EQ(problems, "") << name;
+    EXPECT_EQ(read.Keys[GadgetRight], code) << name;
+    EXPECT_EQ(read.Sensitivity, 0.25);
+    EXPECT_TRUE(read.HitMarks);
+  }
 }

@@ -1,0 +1,15 @@
+// The settings files of our own beside the DOS game's (the pad's, the
+// controls'): one "name = value" a line, '#' starts a comment, kept in
+// $XDG_CONFIG_HOME/bramboberry/ (or ~/.config/bramboberry/).
+#pragma once
+#include <functional>
+#include <string>
+
+// Where the settings file 'name' is kept.
+std::string SettingsFilePath(const std::string& name);
+// Hands each line's name and value, trimmed, to 'apply'; a line without
+// "=" or that 'apply' refuses is named in the result, one line each.
+std::string ReadSettingLines(const std::string& text,
+                             const std::function<bool(const std::string& name, const std::string& value)>& apply);
+// A number from low to high, the whole value; false leaves 'number' as it was.
+bool ParseSettingNumber(const std::string& value, double low, double high, double& number);
