@@ -12,7 +12,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
 void GameStateReset() {

@@ -1,13 +1,13 @@
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "platform/command_line.h"
-#include "platform/controls_file.h"
-#include "platform/datadir.h"
-#include "platform/demo.h"
-#include "platform/host.h"
+#include "shell/command_line.h"
+#include "shell/controls_file.h"
+#include "shell/datadir.h"
+#include "pc/demo.h"
+#include "pc/host.h"
 
 int main(int argc, char** argv) {
-  const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", "", ""};
+  const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", ForGame};
   const CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   HostCommandLine(argc, argv);

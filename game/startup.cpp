@@ -9,10 +9,10 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
-#include "platform/dos.h"
-#include "platform/pause.h"
-#include "platform/vga.h"
-#include "platform/window.h"
+#include "pc/dos.h"
+#include "pc/pause.h"
+#include "pc/vga.h"
+#include "shell/window.h"
 
 // The processors this builds for are all far beyond an 80386; the check
 // and its message stay as the one fatal path that ends before anything ran.

@@ -2,7 +2,7 @@
 // GamePalette and never read the DAC back.
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 #include "soundkit/soundkit.h"
 
 static uint8_t Working[768];

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/digest.h"
-#include "platform/vga.h"
+#include "pc/digest.h"
+#include "pc/vga.h"
 
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
 constexpr size_t PageBytes = 65520;

@@ -6,7 +6,7 @@
 
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 
 uint8_t GamePalette[768];
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/digest.h"
-#include "platform/keyboard_port.h"
+#include "pc/digest.h"
+#include "pc/keyboard_port.h"
 
 volatile KeyStateFlags KeyState;
 InterruptHandler SavedKeyboardVector = nullptr;

@@ -2,7 +2,7 @@
 // from the key's make code to its break code.
 #pragma once
 #include <cstdint>
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 struct KeyStateFlags {
   uint8_t Left, Right, Up, Down, Escape;

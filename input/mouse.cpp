@@ -1,8 +1,8 @@
 #include "input/mouse.h"
 
-#include "platform/digest.h"
-#include "platform/dos.h"
-#include "platform/mousedrv.h"
+#include "pc/digest.h"
+#include "pc/dos.h"
+#include "pc/mousedrv.h"
 
 int16_t MouseX;
 int16_t MouseY;

@@ -1,8 +1,8 @@
 #include "input/timer.h"
 
-#include "platform/digest.h"
-#include "platform/dos.h"
-#include "platform/pit.h"
+#include "pc/digest.h"
+#include "pc/dos.h"
+#include "pc/pit.h"
 #include "soundkit/soundkit.h"
 
 TimerModuleState TimerState;

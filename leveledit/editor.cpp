@@ -7,11 +7,11 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
-#include "platform/mousedrv.h"
-#include "platform/vga.h"
-#include "platform/window.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
+#include "pc/mousedrv.h"
+#include "pc/vga.h"
+#include "shell/window.h"
 
 Grid EditGrid;
 Grid EditClipboard;

@@ -6,7 +6,7 @@
 #include "gfx/palette.h"
 #include "input/mouse.h"
 #include "leveledit/editor.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 
 void EditorStateReset() {
   std::memset(EditGrid, 0, sizeof EditGrid);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 void (*ExitRestoreVectors)() = nullptr;
 

@@ -1,5 +1,5 @@
 #include "levels/random.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 // A 32-bit linear congruential generator; the high bits give the number.
 static uint32_t Seed = 0;

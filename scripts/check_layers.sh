@@ -2,26 +2,31 @@
 # The layers of the code and what each may include of ours. Lower layers
 # never include a higher one; the few calls between neighbours that the
 # design needs are listed here with their reason.
-#   platform   the PC itself: nothing of ours above it
-#   soundkit   the sound kit: the platform
-#   gfx        drawing, fonts, palette: the platform; soundkit for the
+#   pc         the emulated PC itself: nothing of ours above it
+#   shell      the Linux program around it (command line, data directory,
+#              window title, screenshots): the PC
+#   host       the SDL, web and headless hosts: the PC and the shell
+#   soundkit   the sound kit: the PC
+#   gfx        drawing, fonts, palette: the PC; soundkit for the
 #              fades, which poll the kit on every step
-#   input      keyboard handler, mouse, timer: the platform; soundkit for
+#   input      keyboard handler, mouse, timer: the PC; soundkit for
 #              the timer, whose tick polls the kit
-#   levels     the level file: the platform; gfx for the missing-file exit,
+#   levels     the level file: the PC; gfx for the missing-file exit,
 #              which leaves mode 13h first
-#   game, leveledit: everything below, never each other
+#   game, leveledit: everything below but the hosts, never each other
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
-  [platform]="platform"
-  [soundkit]="platform soundkit"
-  [gfx]="platform soundkit gfx"
-  [input]="platform soundkit input"
-  [levels]="platform gfx levels"
-  [game]="platform soundkit gfx input levels game"
-  [leveledit]="platform gfx input levels leveledit"
+  [pc]="pc"
+  [shell]="pc shell"
+  [host]="pc shell host"
+  [soundkit]="pc soundkit"
+  [gfx]="pc soundkit gfx"
+  [input]="pc soundkit input"
+  [levels]="pc gfx levels"
+  [game]="pc shell soundkit gfx input levels game"
+  [leveledit]="pc shell gfx input levels leveledit"
 )
 
 status=0

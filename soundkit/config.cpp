@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "soundkit/soundkit.h"
 
 bool SoundKitReadConfig(CardSettings& settings) {

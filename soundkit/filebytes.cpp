@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "soundkit/records.h"
 
 uint8_t ReadFileFrom(const std::string& name, uint32_t offset, size_t limit, std::vector<uint8_t>& bytes) {

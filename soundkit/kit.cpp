@@ -3,9 +3,9 @@
 // game to poll.
 #include <algorithm>
 
-#include "platform/audio.h"
-#include "platform/digest.h"
-#include "platform/dos.h"
+#include "pc/audio.h"
+#include "pc/digest.h"
+#include "pc/dos.h"
 #include "soundkit/kit.h"
 #include "soundkit/mixer.h"
 #include "soundkit/player.h"

@@ -8,7 +8,7 @@
 #include "game/data/settings.h"
 #include "game/data/trig.h"
 #include "levels/random.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 
 void DataStateReset() {
   SoundOn = true;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 static std::set<std::string> ToldLines;
 

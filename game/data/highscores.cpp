@@ -2,7 +2,7 @@
 
 #include "game/data/datafile.h"
 #include "levels/random.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 static const char* const HighScoreFileName = "BRAMBO.HI";
 static const char* const DefaultHighScores[11] = {

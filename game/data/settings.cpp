@@ -5,7 +5,7 @@
 
 #include "game/data/datafile.h"
 #include "game/data/highscores.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 bool SoundOn = true;
 uint8_t StartLevel = 1;

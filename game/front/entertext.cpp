@@ -3,8 +3,8 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
 
 static const uint8_t KeyEnter = 13;
 static const uint8_t KeyBackspace = 8;

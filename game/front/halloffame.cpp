@@ -11,8 +11,8 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
 
 // Leading spaces, then a decimal number with an optional sign; 0 otherwise.
 int32_t ScoreOf(const std::string& entry) {

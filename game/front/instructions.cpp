@@ -4,7 +4,7 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 
 struct TextLine {
   uint8_t Y;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 
 uint8_t ReadMenuKey() {
   const uint8_t key = BiosReadKey();

@@ -8,7 +8,7 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 
 // The fizz picture doubles as the sign that the cheat keys are on.
 static void ShowCheatPicture() {

@@ -4,7 +4,7 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
 const char* const ScrollerText[11] = {

@@ -12,8 +12,8 @@
 #include "gfx/palette.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/bioskeys.h"
-#include "platform/digest.h"
+#include "pc/bioskeys.h"
+#include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
 static const uint8_t KeyEscape = 27;

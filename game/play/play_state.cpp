@@ -8,7 +8,7 @@
 #include "game/play/play.h"
 #include "game/play/playergrids.h"
 #include "game/play/quib.h"
-#include "platform/digest.h"
+#include "pc/digest.h"
 
 void PlayStateReset() {
   std::memset(LevelGrid, 0, sizeof LevelGrid);

@@ -15,8 +15,8 @@
 #include "input/mouse.h"
 #include "game/play/playergrids.h"
 #include "levels/random.h"
-#include "platform/controls.h"
-#include "platform/digest.h"
+#include "pc/controls.h"
+#include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
 uint8_t TurnPlayer;

@@ -12,7 +12,7 @@
 #include "gfx/gfx.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 double QuibX, QuibY;
 double QuibVX, QuibVY;

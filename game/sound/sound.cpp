@@ -3,8 +3,8 @@
 #include "game/data/settings.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/digest.h"
-#include "platform/dos.h"
+#include "pc/digest.h"
+#include "pc/dos.h"
 #include "soundkit/soundkit.h"
 
 bool EffectsLoaded = false;

@@ -1,6 +1,6 @@
 #include "gfx/gfx.h"
 #include "leveledit/editor.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/editor/editor_fixture.h"
 
 using CellsTest = EditorTest;

@@ -1,5 +1,5 @@
 #include "leveledit/editor.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/editor/editor_fixture.h"
 
 using DialogTest = EditorTest;

@@ -7,8 +7,8 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "leveledit/editor.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 
 BerryCell FixtureCell(int level, int column, int row) {
   const int i = row * GridColumns + column;

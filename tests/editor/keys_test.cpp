@@ -3,9 +3,9 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "leveledit/editor.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/editor/editor_fixture.h"
 
 using KeysTest = EditorTest;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "leveledit/editor.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/editor/editor_fixture.h"
 
 using SaveTest = EditorTest;

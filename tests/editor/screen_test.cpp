@@ -1,7 +1,7 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "leveledit/editor.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/editor/editor_fixture.h"
 
 using ScreenTest = EditorTest;

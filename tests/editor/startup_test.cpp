@@ -2,10 +2,10 @@
 
 #include "gfx/artwork.h"
 #include "leveledit/editor.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
-#include "platform/window.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
+#include "shell/window.h"
 #include "tests/editor/editor_fixture.h"
 
 using StartUpTest = EditorTest;

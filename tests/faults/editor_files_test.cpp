@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "leveledit/editor.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/faults/program_run.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
 #include "levels/levelfile.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "tests/faults/program_run.h"
 
 namespace fs = std::filesystem;

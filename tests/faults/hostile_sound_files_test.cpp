@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "soundkit/records.h"
 #include "soundkit/soundkit.h"
 #include "tests/faults/program_run.h"

@@ -21,7 +21,7 @@
 #include "game/play/falling.h"
 #include "game/startup.h"
 #include "input/keyboard.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 
 const char* const EffectFileNames[12] = {"boing.wav", "shot.wav",   "banh.wav",  "Ooh.wav",
                                          "squish.wav", "caught.wav", "bonus.wav", "life.wav",

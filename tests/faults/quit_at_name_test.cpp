@@ -8,7 +8,7 @@
 
 #include "game/data/highscores.h"
 #include "game/front/front.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/faults/program_run.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 
 void FrontTest::SetUp() {
   HeadlessTest::SetUp();

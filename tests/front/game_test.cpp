@@ -10,7 +10,7 @@
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "input/keyboard.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 class GameTest : public FrontTest {

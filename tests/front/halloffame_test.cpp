@@ -6,9 +6,9 @@
 #include "game/front/front.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using HallOfFameTest = FrontTest;

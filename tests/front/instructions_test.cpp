@@ -4,8 +4,8 @@
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
-#include "platform/headless.h"
+#include "pc/bioskeys.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using InstructionsTest = FrontTest;

@@ -7,7 +7,7 @@
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "input/timer.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using OptionsTest = FrontTest;

@@ -4,7 +4,7 @@
 
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using SettingsTest = FrontTest;

@@ -9,10 +9,10 @@
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
-#include "platform/headless.h"
+#include "pc/bioskeys.h"
+#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using TitleTest = FrontTest;

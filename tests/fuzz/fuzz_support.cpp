@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 
 void FuzzBegin() {
   static bool entered = false;

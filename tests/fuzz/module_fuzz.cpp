@@ -1,5 +1,5 @@
 // BRAMBO.DSM through the module loader, then a few seconds of playing.
-#include "platform/vga.h"
+#include "pc/vga.h"
 #include "soundkit/soundkit.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "gfx/gfx.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 #include "tests/gfx/gfx_fixture.h"
 
 using Drawing = GfxTest;

@@ -3,7 +3,7 @@
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 #include "tests/gfx/gfx_fixture.h"
 
 using Fonts = GfxTest;

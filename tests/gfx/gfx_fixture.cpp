@@ -4,7 +4,7 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 void GfxTest::SetUp() {
   HeadlessTest::SetUp();

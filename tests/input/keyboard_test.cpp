@@ -1,8 +1,8 @@
 #include "input/keyboard.h"
 
-#include "platform/bioskeys.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "pc/bioskeys.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 class KeyboardTest : public HeadlessTest {

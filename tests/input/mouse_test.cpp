@@ -1,7 +1,7 @@
 #include "input/mouse.h"
 
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using MouseTest = HeadlessTest;

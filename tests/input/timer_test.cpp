@@ -1,9 +1,9 @@
 #include "input/timer.h"
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/pit.h"
-#include "platform/vga.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/pit.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 static int PreviousCalls;

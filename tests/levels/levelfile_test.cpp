@@ -5,9 +5,9 @@
 
 #include "gfx/gfx.h"
 #include "levels/levelfile.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/levels/levels_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -1,7 +1,7 @@
-#include "platform/bioskeys.h"
+#include "pc/bioskeys.h"
 
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using BiosKeysTest = HeadlessTest;

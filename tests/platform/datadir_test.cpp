@@ -1,4 +1,4 @@
-#include "platform/datadir.h"
+#include "shell/datadir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "tests/support/test_support.h"
 
 namespace {

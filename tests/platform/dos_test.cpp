@@ -1,8 +1,8 @@
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 #include <filesystem>
 
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "tests/support/test_support.h"
 
 using DosTest = HeadlessTest;

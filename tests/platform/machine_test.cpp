@@ -1,11 +1,11 @@
 // The interrupts and clocks of the headless PC: when events and timer
 // ticks arrive, how virtual time moves, what is mixed and when it stops.
-#include "platform/audio.h"
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/pit.h"
-#include "platform/vga.h"
+#include "pc/audio.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/pit.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using MachineTest = HeadlessTest;

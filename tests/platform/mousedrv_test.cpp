@@ -1,8 +1,8 @@
-#include "platform/mousedrv.h"
+#include "pc/mousedrv.h"
 
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using MouseDriverTest = HeadlessTest;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/host_sdl_pad.h"
+#include "host/sdl/host_sdl_pad.h"
 
 static bool Is(const PadAction& action, PadAction::Kind what, int value = 0) {
   return action.What == what && action.Value == value;

@@ -1,12 +1,12 @@
 // Pause: the PC stands still while the picture shows the program's paused
 // look, and only a key or a click goes on.
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/mousedrv.h"
-#include "platform/pause.h"
-#include "platform/pit.h"
-#include "platform/vga.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
+#include "host/headless/headless.h"
+#include "pc/mousedrv.h"
+#include "pc/pause.h"
+#include "pc/pit.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using PauseTest = HeadlessTest;

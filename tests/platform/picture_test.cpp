@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/picture_changes.h"
-#include "platform/picture_scale.h"
+#include "host/picture_changes.h"
+#include "host/picture_scale.h"
 
 namespace {
 

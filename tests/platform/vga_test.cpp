@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/support/test_support.h"
 
 using VgaTest = HeadlessTest;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/startup.h"
-#include "platform/host.h"
+#include "pc/host.h"
 
 static std::vector<SDL_Joystick*> Pads;
 static size_t Current;

@@ -2,7 +2,7 @@
 // scan codes and the characters the BIOS would type for them.
 #include <gtest/gtest.h>
 
-#include "platform/host_web.h"
+#include "host/web/host_web.h"
 
 TEST(WebKeys, ScanCodesAndCharacters) {
   const struct { const char* Code; const char* Key; bool Ctrl; int Scan, Character; } cases[] = {

@@ -21,7 +21,7 @@
 #include "input/mouse.h"
 #include "game/play/playergrids.h"
 #include "levels/random.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 std::vector<uint8_t> PlayTest::Effects;
 std::vector<PlayTest::PlayedEffect> PlayTest::EffectCalls;

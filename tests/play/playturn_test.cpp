@@ -18,8 +18,8 @@
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
 #include "game/play/playergrids.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/play/play_fixture.h"
 
 using PlayTurnTest = PlayTest;

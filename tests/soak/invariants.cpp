@@ -13,7 +13,7 @@
 #include "game/play/play.h"
 #include "game/play/quib.h"
 #include "game/play/playergrids.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 
 // Enough to show what went wrong; the rest are only counted.
 constexpr size_t FaultsKept = 20;

@@ -18,9 +18,9 @@
 #include "gfx/fonts.h"
 #include "input/keyboard.h"
 #include "game/play/playergrids.h"
-#include "platform/headless.h"
-#include "platform/mousedrv.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/mousedrv.h"
+#include "pc/vga.h"
 #include "tests/soak/invariants.h"
 
 enum Kind : uint8_t { Laser = 2, Bomb = 4, Fizz = 6, RadioBanana = 7, RadioQuib = 8 };

@@ -16,8 +16,8 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "platform/demo.h"
-#include "platform/headless.h"
+#include "pc/demo.h"
+#include "host/headless/headless.h"
 #include "tests/soak/invariants.h"
 
 // Retraces without a play frame or a typed key after which the game is

@@ -4,9 +4,9 @@
 
 #include "game/sound/sound.h"
 #include "input/timer.h"
-#include "platform/bioskeys.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "pc/bioskeys.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/records.h"
 #include "soundkit/soundkit.h"
 #include "tests/soak/soakgame.h"

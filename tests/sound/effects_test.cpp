@@ -2,8 +2,8 @@
 #include "game/data/settings.h"
 #include "game/sound/sound.h"
 #include "input/mouse.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/soundkit.h"
 #include "tests/sound/sound_files.h"
 

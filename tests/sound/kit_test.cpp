@@ -1,6 +1,6 @@
 // Card settings, the kit's life cycle and its voices.
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/soundkit.h"
 #include "tests/sound/sound_files.h"
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/records.h"
 #include "soundkit/soundkit.h"
 #include "tests/sound/sound_files.h"

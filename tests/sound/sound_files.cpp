@@ -6,7 +6,7 @@
 
 #include "game/data/settings.h"
 #include "game/sound/sound.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 #include "soundkit/soundkit.h"
 
 static void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {

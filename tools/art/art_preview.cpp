@@ -14,7 +14,7 @@
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "game/play/playergrids.h"
-#include "platform/headless.h"
+#include "host/headless/headless.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "gfx/artwork.h"
-#include "platform/screenshot.h"
+#include "shell/screenshot.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/artwork.h"
-#include "platform/screenshot.h"
+#include "shell/screenshot.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/bioskeys.h"
-#include "platform/dos.h"
-#include "platform/vga.h"
+#include "pc/bioskeys.h"
+#include "pc/dos.h"
+#include "pc/vga.h"
 
 static double Seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

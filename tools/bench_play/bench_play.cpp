@@ -27,8 +27,8 @@
 #include "input/mouse.h"
 #include "levels/levelfile.h"
 #include "game/play/playergrids.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 
 static void WriteBusyLevel() {
   Grid grid{};

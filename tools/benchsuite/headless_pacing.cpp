@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/host.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/host.h"
+#include "pc/vga.h"
 
 int main(int argc, char** argv) {
   const long retraces = argc > 1 ? std::atol(argv[1]) : 100000;

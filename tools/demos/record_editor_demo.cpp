@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "leveledit/editor.h"
-#include "platform/demo.h"
-#include "platform/headless.h"
+#include "pc/demo.h"
+#include "host/headless/headless.h"
 
 // The driver's coordinates of a grid cell's middle.
 static int CellX(int column) { return 2 * (66 + 14 * column + 7); }

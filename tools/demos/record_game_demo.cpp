@@ -20,9 +20,9 @@
 #include "game/play/falling.h"
 #include "game/startup.h"
 #include "gfx/artwork.h"
-#include "platform/demo.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "pc/demo.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/soak/pilot.h"
 
 struct DemoKind {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfx/artwork.h"
-#include "platform/screenshot.h"
+#include "shell/screenshot.h"
 #include "tools/levels/leveltext.h"
 
 namespace {

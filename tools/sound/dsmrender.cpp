@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/soundkit.h"
 
 static void Put(std::FILE* out, uint32_t value, int bytes) {

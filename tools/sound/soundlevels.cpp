@@ -12,8 +12,8 @@
 #include <string>
 
 #include "game/sound/sound.h"
-#include "platform/headless.h"
-#include "platform/vga.h"
+#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "soundkit/records.h"
 #include "tests/soak/soakgame.h"
 #include "tests/sound/levels.h"

@@ -1,0 +1,32 @@
+// What changed between two pictures of mode 13h as they look on the
+// screen, so that a host converts and sends only that.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/vga.h"
+
+// The columns [Left, Right) of a row that look different (Left == Right: none).
+struct RowSpan {
+  int Left = 0, Right = 0;
+};
+using ChangedRows = std::array<RowSpan, ScreenHeight>;
+
+// For each row of 'frame' seen through 'dac', the columns from the first
+// to the last pixel that looks different from 'shown' seen through
+// 'shownDac' (768 values each): another index, or a colour that changed.
+// Only the low 6 bits of a DAC value are shown, and a colour no pixel uses
+// changes nothing. Returns whether any row changed.
+bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_t* frame, const uint8_t* dac,
+                     ChangedRows& changed);
+
+// A rectangle of the picture, [Left, Right) x [Top, Bottom).
+struct PictureRect {
+  int Left, Top, Right, Bottom;
+};
+
+// The changed rows gathered into rectangles, top to bottom: neighbouring
+// rows share one while that costs fewer pixels than the 'overhead' of
+// sending one more rectangle.
+std::vector<PictureRect> ChangedRects(const ChangedRows& changed, int overhead);

@@ -1,0 +1,143 @@
+// The web host: the page's canvas shows mode 13h, the page's key and mouse
+// events come in through a queue, and the clock is the browser's. The
+// program's waits sleep through Asyncify, so the browser runs its own
+// events, paints and plays sound while the game sits in WaitRetrace or a
+// key wait, and the game code stays as it is. host_web.js is the page's side.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/event_queue.h"
+#include "pc/host.h"
+#include "host/web/host_web.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
+#include "shell/window.h"
+
+namespace {
+
+double MotionRestX, MotionRestY;  // fractions of driver units
+bool ScreenOpen;
+bool Dirty = true;
+uint8_t LastFrame[ScreenWidth * ScreenHeight];
+uint8_t LastDac[768];
+uint8_t Rgba[ScreenWidth * ScreenHeight * 4];
+
+}  // namespace
+
+// Sleeps for 'ms' milliseconds in the browser's event loop; an event
+// queued meanwhile ends the sleep early when 'wakeOnEvent' is set.
+EM_JS(void, WebSleep, (double ms, int wakeOnEvent), {
+  Asyncify.handleSleep(function(wakeUp) { WebHost.sleep(ms, wakeOnEvent, wakeUp); });
+});
+
+EM_JS(double, WebMillisecondsSinceMidnight, (), {
+  var now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+});
+
+EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height), {
+  return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height);
+});
+EM_JS(void, WebCloseScreen, (), { WebHost.closeScreen(); });
+EM_JS(void, WebShowFrame, (const uint8_t* rgba), { WebHost.showFrame(rgba); });
+
+// The page's events; each takes effect at the program's next delivery point.
+// The page wakes a key wait after each call.
+extern "C" {
+
+// The key's KeyboardEvent.code and .key, written by the page before
+// WebKeyEvent: 32 bytes each, nul-terminated.
+static char KeyText[64];
+EMSCRIPTEN_KEEPALIVE char* WebKeyText() { return KeyText; }
+
+EMSCRIPTEN_KEEPALIVE int WebKeyEvent(int ctrl, int down) {
+  uint8_t scanCode, character;
+  if (!WebKeyToPc(KeyText, KeyText + 32, ctrl != 0, scanCode, character)) return 0;
+  if (down) QueueHostEvent(HostEventKind::Key, scanCode, character);
+  else QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
+  return 1;
+}
+
+// Relative motion, in driver units (640 across the picture, 200 down it).
+EMSCRIPTEN_KEEPALIVE void WebMouseMotion(double dx, double dy) {
+  MotionRestX += dx;
+  MotionRestY += dy;
+  const int wholeX = int(MotionRestX), wholeY = int(MotionRestY);
+  MotionRestX -= wholeX;
+  MotionRestY -= wholeY;
+  if (wholeX != 0 || wholeY != 0) QueueHostEvent(HostEventKind::MouseMove, wholeX, wholeY);
+}
+
+EMSCRIPTEN_KEEPALIVE void WebMouseAt(int x, int y) { QueueHostEvent(HostEventKind::MouseTo, x, y); }
+EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(HostEventKind::Button, button, down); }
+
+}  // extern "C"
+
+uint64_t HostNow() {
+  static const double start = emscripten_get_now();
+  return uint64_t((emscripten_get_now() - start) * 1e6);
+}
+
+bool HostWaitUntil(uint64_t deadline) {
+  if (HostEventsQueued()) return true;
+  const uint64_t now = HostNow();
+  if (deadline > now) WebSleep(std::ceil(double(deadline - now) / 1e6), 1);
+  return HostEventsQueued();
+}
+
+// A timer of the browser fires no earlier than asked, to the millisecond.
+void HostSleepUntil(uint64_t deadline) {
+  const uint64_t now = HostNow();
+  if (deadline > now) WebSleep(std::ceil(double(deadline - now) / 1e6), 0);
+}
+
+void HostPumpEvents() { DeliverQueuedHostEvents(); }
+
+uint64_t HostTimeOfDay() { return uint64_t(WebMillisecondsSinceMidnight()) * 1000000u; }
+
+bool HostOpenScreen() {
+  const std::vector<uint32_t>& icon = WindowIconPixels();
+  ScreenOpen = WebOpenScreen(MouseDriverIsAbsolute(), WindowTitle().c_str(), icon.empty() ? nullptr : icon.data(),
+                             WindowIconWidth(), WindowIconHeight()) != 0;
+  Dirty = true;
+  return ScreenOpen;
+}
+
+void HostCloseScreen() {
+  if (ScreenOpen) WebCloseScreen();
+  ScreenOpen = false;
+}
+
+void HostPresent() {
+  if (!ScreenOpen) return;
+  uint8_t frame[ScreenWidth * ScreenHeight];
+  MachineShownFrame(frame);
+  const uint8_t* dac = VgaDacTable();
+  if (!Dirty && std::memcmp(frame, LastFrame, sizeof frame) == 0 && std::memcmp(dac, LastDac, sizeof LastDac) == 0) {
+    return;
+  }
+  std::memcpy(LastFrame, frame, sizeof frame);
+  std::memcpy(LastDac, dac, sizeof LastDac);
+  Dirty = false;
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3 + 2])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
+                 DacTo8Bit(dac[i * 3]);
+  }
+  uint32_t* out = reinterpret_cast<uint32_t*>(Rgba);
+  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) out[i] = colours[frame[i]];
+  WebShowFrame(Rgba);
+}
+
+// A page cannot move the desktop pointer: the editor's pointer goes back
+// to the desktop pointer's place when the mouse moves next.
+void HostPointerPlaced(int, int) {}
+
+// The page has no options of its own.
+void HostCommandLine(int, char**) {}
+
+// Everything written reaches the page through standard output already.
+void HostTextWritten(const std::string&) {}

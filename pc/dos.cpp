@@ -1,0 +1,72 @@
+// Interrupt vectors, the clock, text output and program end.
+#include "pc/dos.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "pc/audio.h"
+#include "pc/demo.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
+
+static InterruptHandler Vectors[256];
+static volatile sig_atomic_t BreakAsked;
+
+// Ctrl-Break (the window's close button) ends the program.
+static void DosCtrlBreak() { DosExit(0); }
+
+void DosPowerOn() {
+  for (InterruptHandler& vector : Vectors) vector = nullptr;
+  Vectors[0x23] = DosCtrlBreak;
+  BreakAsked = 0;
+}
+
+InterruptHandler DosGetVector(uint8_t number) { return Vectors[number]; }
+void DosSetVector(uint8_t number, InterruptHandler handler) { Vectors[number] = handler; }
+
+void MachineRaise(uint8_t vector) {
+  if (Vectors[vector] != nullptr) Vectors[vector]();
+}
+
+static void AskForBreak(int) { BreakAsked = 1; }
+
+void DosTakeSignalsAsBreak() {
+  struct sigaction action = {};
+  action.sa_handler = AskForBreak;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+void DosRaiseAskedBreak() {
+  if (!BreakAsked) return;
+  BreakAsked = 0;
+  MachineWindowClosed();
+}
+
+void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
+  uint64_t now;
+  if (!DemoTimeOfDay(now)) now = HostTimeOfDay();
+  const uint64_t centiseconds = now / 10000000u % (24u * 360000u);
+  hour = uint8_t(centiseconds / 360000);
+  minute = uint8_t(centiseconds / 6000 % 60);
+  second = uint8_t(centiseconds / 100 % 60);
+  hundredths = uint8_t(centiseconds % 100);
+}
+
+void DosWriteLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  HostTextWritten(line);
+}
+
+void DosExit(int code) {
+  code = DemoFinish(code);
+  AudioClose();
+  if (BiosGetVideoMode() == Mode13h) BiosSetVideoMode(TextMode);
+  std::fflush(stdout);
+  std::exit(code);
+}

@@ -1,0 +1,220 @@
+// Where the PC's interrupts happen: host events and timer ticks are
+// delivered only inside the calls that wait or read input, in the main
+// flow, and the display's frames follow an absolute schedule.
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "pc/controls.h"
+#include "pc/demo.h"
+#include "pc/digest.h"
+#include "pc/host.h"
+#include "pc/pause.h"
+
+static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
+static uint64_t NextFrame;      // number of the next frame start
+static uint64_t Retraces;       // frame starts passed
+static uint64_t WaitRetraceCalls;
+static bool Delivering;
+static bool Virtual;            // no host: a clock that only the waits move
+static uint64_t VirtualClock;
+static uint64_t PausedNs;       // host time spent paused, which the PC never saw
+
+// A stall of more than this many frames is not caught up with.
+constexpr uint64_t StallFrames = 4;
+
+static uint64_t FrameStart(uint64_t frame) {
+  return Epoch + uint64_t((unsigned __int128)frame * 1000000000000u / RetraceRateMilliHz);
+}
+
+void MachineReset() {
+  PausedNs = 0;
+  PausePowerOn();
+  ControlsPowerOn();
+  DosPowerOn();
+  PitPowerOn();
+  BiosKeysPowerOn();
+  VgaPowerOn();
+  MouseDriverPowerOn(true);
+  Epoch = MachineNow();
+  NextFrame = 1;
+  Retraces = 0;
+  WaitRetraceCalls = 0;
+  Delivering = false;
+}
+
+// The PC is switched on before main: every program starts with the BIOS
+// handlers in the vectors.
+static const bool PoweredOn = (MachineReset(), true);
+
+uint64_t MachineRetraces() { return Retraces; }
+uint64_t MachineWaitRetraceCalls() { return WaitRetraceCalls; }
+
+void MachineRunVirtual() {
+  Virtual = true;
+  VirtualClock = HostNow();
+}
+
+bool MachineIsVirtual() { return Virtual; }
+
+uint64_t MachineNow() { return Virtual ? VirtualClock : HostNow() - PausedNs; }
+
+static bool WaitUntil(uint64_t deadline) {
+  if (!Virtual) return HostWaitUntil(deadline + PausedNs);
+  VirtualClock = std::max(VirtualClock, deadline);
+  return false;
+}
+
+static void SleepThrough(uint64_t deadline) {
+  if (Virtual) {
+    VirtualClock = std::max(VirtualClock, deadline);
+  } else {
+    HostSleepUntil(deadline + PausedNs);
+  }
+}
+
+static void RaiseDueTicks() {
+  while (PitNextTick() <= MachineNow()) {
+    PitTickRaised();
+    MachineRaise(8);
+  }
+}
+
+// Host events and due timer ticks, between two delivery points.
+static void DeliverBackground() {
+  if (Delivering) return;
+  Delivering = true;
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
+  DosRaiseAskedBreak();
+  RaiseDueTicks();
+  Delivering = false;
+}
+
+void MachineDeliver() {
+  if (Delivering) return;
+  Delivering = true;
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
+  DosRaiseAskedBreak();
+  DemoDeliveryPoint();
+  RaiseDueTicks();
+  Delivering = false;
+}
+
+void MachineHostEvent(const HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::Key: MachineKeyEvent(uint8_t(e.A), uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: MachineMouseMotion(e.A, e.B); break;
+    case HostEventKind::MouseTo: MachineMouseAt(e.A, e.B); break;
+    case HostEventKind::Button: MachineMouseButton(e.A, e.B != 0); break;
+    case HostEventKind::Close: MachineWindowClosed(); break;
+  }
+}
+
+// A live event meets the pause and the play controls before the demo; the events a demo
+// applies went through it when they were recorded.
+bool MachineTakesHostEvent(const HostEvent& event) {
+  if (!DemoApplying() && (PauseTakesEvent(event) || ControlsTakeEvent(event))) return true;
+  return DemoTakeHostEvent(event);
+}
+
+void MachineWindowClosed() {
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
+  MachineRaise(0x23);
+}
+
+static void Present() {
+  if (!Virtual) HostPresent();
+}
+
+// While paused the PC stands still: its clock leaves out the time, so no
+// frame start, timer tick or demo stamp passes, and the schedule goes on
+// afterwards as if nothing had happened. The host's events are taken all
+// along, so that a key, a click or the close button can end it.
+static void StandStillWhilePaused() {
+  if (!PauseWanted() || Virtual || Delivering) return;
+  Delivering = true;
+  PauseBegin();
+  const uint64_t start = HostNow();
+  while (MachinePaused()) {
+    HostPresent();
+    HostWaitUntil(HostNow() + FrameStart(1) - Epoch);
+    HostPumpEvents();
+  }
+  PausedNs += HostNow() - start;
+  Delivering = false;
+  HostPresent();
+}
+
+// Inside an interrupt handler no tick can be taken.
+static uint64_t NextTakeableTick() { return Delivering ? UINT64_MAX : PitNextTick(); }
+
+// Sleeps until 'deadline', raising the timer ticks that fall before it on
+// time; returns early when a host event arrives and 'wakeOnEvent' is set.
+// Inside an interrupt handler time passes but nothing else is taken.
+static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
+  if (Delivering) {
+    SleepThrough(deadline);
+    return;
+  }
+  for (;;) {
+    DeliverBackground();
+    if (MachineNow() >= deadline) return;
+    if (WaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) return;
+  }
+}
+
+// After a stall the schedule starts afresh at once.
+static void ResynchroniseAfterStall() {
+  if (MachineNow() > FrameStart(NextFrame + StallFrames)) {
+    Epoch = MachineNow();
+    NextFrame = 0;
+  }
+}
+
+static void PassFrameStart() {
+  ++Retraces;
+  ++NextFrame;
+}
+
+void MachineWaitRetrace() {
+  DemoRetraceStarting();
+  ++WaitRetraceCalls;
+  Present();
+  StandStillWhilePaused();
+  ResynchroniseAfterStall();
+  SleepUntil(FrameStart(NextFrame), false);
+  PassFrameStart();
+  MachineDeliver();
+}
+
+// With a demo running, a key wait sleeps whole frames, so that a host
+// event reaches the program at a delivery point any host has too.
+void MachineIdle() {
+  StandStillWhilePaused();
+  ResynchroniseAfterStall();
+  const uint64_t frame = FrameStart(NextFrame);
+  if (DemoActive()) {
+    SleepUntil(frame, false);
+  } else {
+    SleepUntil(std::min(frame, NextTakeableTick()), true);
+  }
+  if (MachineNow() >= frame) {
+    PassFrameStart();
+    Present();
+  }
+  MachineDeliver();
+}
+
+void MachineDigestState(StateDigest& digest) {
+  digest.Add(WaitRetraceCalls);
+  VgaDigestState(digest);
+  BiosKeysDigestState(digest);
+  MouseDriverDigestState(digest);
+}

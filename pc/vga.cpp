@@ -1,0 +1,65 @@
+#include "pc/vga.h"
+
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/host.h"
+#include "pc/digest.h"
+#include "pc/machine.h"
+#include "pc/pause.h"
+
+static uint8_t Screen[ScreenWidth * ScreenHeight];
+static uint8_t Dac[768];
+static uint8_t VideoMode = TextMode;
+
+uint8_t* VgaMemory() { return Screen; }
+const uint8_t* VgaDacTable() { return Dac; }
+
+void VgaPowerOn() {
+  if (VideoMode == Mode13h && !MachineIsVirtual()) HostCloseScreen();
+  VideoMode = TextMode;
+  std::memset(Screen, 0, sizeof Screen);
+  std::memset(Dac, 0, sizeof Dac);
+}
+
+uint8_t BiosGetVideoMode() { return VideoMode; }
+
+void BiosSetVideoMode(uint8_t mode) {
+  if (mode == Mode13h) {
+    std::memset(Screen, 0, sizeof Screen);
+    if (VideoMode != Mode13h && !MachineIsVirtual() && !HostOpenScreen()) {
+      DosWriteLine("Shooting Bramboberry cannot open its window: no display is available.");
+      DosExit(0);
+    }
+  } else if (VideoMode == Mode13h && !MachineIsVirtual()) {
+    HostCloseScreen();
+  }
+  VideoMode = mode;
+}
+
+void VgaWriteDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  Dac[index * 3] = red;
+  Dac[index * 3 + 1] = green;
+  Dac[index * 3 + 2] = blue;
+}
+
+void VgaReadDac(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+  red = Dac[index * 3];
+  green = Dac[index * 3 + 1];
+  blue = Dac[index * 3 + 2];
+}
+
+void VgaWaitRetrace() { MachineWaitRetrace(); }
+void VgaShowNow() {
+  if (!MachineIsVirtual()) HostPresent();
+}
+
+void MachineShownFrame(uint8_t frame[64000]) {
+  std::memcpy(frame, Screen, sizeof Screen);
+  MouseDriverDrawPointer(frame);
+  PausePaint(frame);
+}
+
+void VgaDigestState(StateDigest& digest) {
+  digest.Add(Screen, Dac, VideoMode);
+}

@@ -1,0 +1,111 @@
+#include "shell/datadir.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/dos.h"
+
+static const char* const LevelFile = "BRAMBO.DAT";
+
+static bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string SharedDataDir() {
+  char exe[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length <= 0) return "";
+  std::string dir(exe, size_t(length));
+  dir.resize(dir.rfind('/') + 1);
+  dir += BRAMBOBERRY_SHARE_FROM_BIN;
+  char real[PATH_MAX];
+  if (!IsDirectory(dir) || realpath(dir.c_str(), real) == nullptr) return "";
+  return real;
+}
+
+static std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
+}
+
+std::string ChooseDataDir(const std::string& requested) {
+  if (!requested.empty()) return requested;
+  if (DosFileExists(LevelFile)) return ".";
+  // A relative XDG_DATA_HOME is invalid and is ignored, as the base
+  // directory rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/bramboberry";
+  const std::string home = HomeDir();
+  return home.empty() ? "" : home + "/.local/share/bramboberry";
+}
+
+bool MakeDirectories(const std::string& dir) {
+  // An existing directory needs no mkdir, which the browser's file system
+  // answers with EINVAL rather than EEXIST for ".".
+  if (IsDirectory(dir)) return true;
+  for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+    const std::string part = dir.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  if (IsDirectory(dir)) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
+// The shipped level file into the working directory: written in full to a
+// fresh file first, then linked in under its name, which fails rather than
+// replaces should a BRAMBO.DAT have appeared meanwhile.
+static bool CopyLevelFile(const std::string& shared) {
+  const int in = open((shared + "/" + LevelFile).c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
+  char temp[] = "BRAMBO.DAT.XXXXXX";
+  const int out = mkstemp(temp);
+  bool copied = out >= 0;
+  char buffer[65536];
+  ssize_t got = 0;
+  while (copied && (got = read(in, buffer, sizeof buffer)) > 0) copied = write(out, buffer, size_t(got)) == got;
+  copied = copied && got == 0 && fchmod(out, 0644) == 0 && fsync(out) == 0;
+  close(in);
+  if (out < 0) return false;
+  copied = close(out) == 0 && copied && (link(temp, LevelFile) == 0 || errno == EEXIST);
+  const int reason = errno;
+  unlink(temp);
+  errno = reason;
+  return copied;
+}
+
+bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error) {
+  if (dir.empty()) {
+    error = "no home directory for the player's files; name one with --data-dir";
+    return false;
+  }
+  if (!MakeDirectories(dir) || chdir(dir.c_str()) != 0) {
+    error = "cannot use " + dir + " for the player's files: " + std::strerror(errno);
+    return false;
+  }
+  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyLevelFile(shared)) {
+    error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  DosAppendDirectory(shared);
+  return true;
+}
+
+bool EnterPlayersDataDir(const std::string& requested, const std::string& command) {
+  std::string error;
+  if (EnterDataDir(ChooseDataDir(requested), SharedDataDir(), error)) return true;
+  std::fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
+  return false;
+}
