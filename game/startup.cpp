@@ -2,6 +2,7 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/play/berries.h"
 #include "game/gamestate.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
@@ -39,6 +40,7 @@ int GameMain() {
   ExitRestoreVectors = RestoreKeyboardVector;
   DosSetVector(0x23, WindowClosed);
   MachineSetPausePicture(DrawPausedPicture);
+  MachineSetFrameOverlay(DrawHitMarks);
   ClearKeyState();
   for (;;) {
     TitleScreen();

@@ -119,6 +119,8 @@ void ControlsInPlay(bool inPlay) {
     if (KeyHeld[a]) SetArrow(a, false);
 }
 
+bool ControlsPlaying() { return InPlay; }
+
 bool ControlsTakeEvent(const HostEvent& event) {
   if (!InPlay || Emitting) return false;
   switch (event.Kind) {

@@ -31,6 +31,8 @@ extern ControlSettings Controls;
 // The game, around its frames of play: the play controls apply. Leaving
 // play lets go of whatever a control still holds.
 void ControlsInPlay(bool inPlay);
+// Whether play is running, as the game said last.
+bool ControlsPlaying();
 // The machine's side: a live host event (true when a control took it and
 // did its action instead), and the steering keys' motion, at every
 // delivery point.

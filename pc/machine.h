@@ -58,7 +58,11 @@ void MachineMouseButton(int button, bool down);             // 0 left, 1 right
 void MachineWindowClosed();                                 // the close button: interrupt 23h
 void MachineRaise(uint8_t vector);                          // calls the vector, if set
 
-// The frame as shown: VgaMemory with the driver's pointer drawn over it.
+// The program's own drawing over every shown frame (the assists), never
+// into VgaMemory, so the program's screen stays as the DOS game had it.
+void MachineSetFrameOverlay(void (*paint)(uint8_t frame[64000]));
+// The frame as shown: VgaMemory with the driver's pointer drawn over it,
+// then the overlay and, while paused, the paused picture.
 void MachineShownFrame(uint8_t frame[64000]);
 const uint8_t* VgaDacTable();  // 768 values as written
 // A DAC value as an 8-bit colour channel.

@@ -16,6 +16,9 @@ void TitleScreen();
 // Title key O: sound, start level by password, speed, players and names,
 // until any other key; then BRAMBO.INI is written.
 void OptionsScreen();
+// Title key C: the play controls of our own, until Escape; then
+// controls.txt is written.
+void ControlsScreen();
 // Title key G: three pages over the title, each until a key.
 void InstructionsScreen();
 // The table in the central box; with waitForKey (title key H) it waits
