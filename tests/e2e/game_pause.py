@@ -3,11 +3,12 @@ over the picture; the game stands still, motion while paused is dropped,
 a key resumes and the picture comes back exactly. The P key pauses in
 play too."""
 
+import ctypes
 import os
 import shutil
-import subprocess
 import sys
 
+import harness
 from harness import Run, check
 from picture import banana, lit, quib_at_rest, shot, start_play
 
@@ -19,18 +20,29 @@ def differing(a, b):
     return [(i // 3 % 320, i // 3 // 320) for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]]
 
 
-def take_focus(run):
-    """Opens another X window and gives it the focus; returns its process."""
-    other = subprocess.Popen(["xmessage", "-name", "otherwindow", "another window"],
-                             env=dict(os.environ, DISPLAY=run.display))
-    for _ in range(50):
-        found = run._xdotool("search", "--name", "otherwindow").split()
-        if found:
-            run._xdotool("windowfocus", "--sync", found[0])
-            run.sleep(0.5)
-            return other
-        run.sleep(0.1)
-    check(False, "the other window did not open")
+class OtherWindow:
+    """Another X window, mapped and given the focus (as a click elsewhere on a desktop does)."""
+
+    def __init__(self, run):
+        x11 = harness._xlib()
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+            [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11 = x11
+        self.display = x11.XOpenDisplay(run.display.encode())
+        check(self.display, "cannot open display " + run.display)
+        window = x11.XCreateSimpleWindow(self.display, x11.XDefaultRootWindow(self.display), 0, 0, 200, 100, 0, 0, 0)
+        x11.XMapWindow(self.display, window)
+        x11.XSync(self.display, 0)
+        run._xdotool("windowfocus", "--sync", str(window))
+        run.sleep(0.5)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
 
 
 with Run(program, play_dir) as run:
@@ -38,7 +50,7 @@ with Run(program, play_dir) as run:
     run.sleep(1.5)
     before = start_play(run)
 
-    other = take_focus(run)
+    other = OtherWindow(run)
     paused = shot(run, "paused")
     if shots:
         shutil.copy(run.path("paused.png"), shots)
@@ -70,7 +82,7 @@ with Run(program, play_dir) as run:
     run.click(1)
     run.sleep(1.0)
     check(lit(shot(run, "going"), 77, 86, 243, 101) < 200, "a click did not resume")
-    other.kill()
+    other.close()
     code = run.quit_game()
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
 print("ok")
