@@ -15,7 +15,7 @@ namespace {
 
 constexpr int LineCount = ControlActionCount + 4;
 constexpr int16_t Left = 62, ValueLeft = 196;
-constexpr uint8_t Top = 55, Spacing = 11;
+constexpr uint8_t Top = 55, Spacing = 10, HintY = 186;
 constexpr uint8_t EnterChar = 13, EscapeChar = 27, UpScanCode = 0x48, DownScanCode = 0x50,
                   LeftScanCode = 0x4B, RightScanCode = 0x4D;
 constexpr double Sensitivities[] = {0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3, 4};
@@ -45,9 +45,10 @@ std::string ValueText(int line) {
 
 uint8_t LineY(int line) { return uint8_t(Top + Spacing * line); }
 
+// Drawn top to bottom over a cleared box: a line's descenders reach into
+// the next line's first rows, which only tall glyphs use.
 void DrawLine(int line, bool selected, const std::string& value) {
   const uint8_t y = LineY(line);
-  FillBox(55, y, 218, Spacing, 0);
   if (selected) FillBox(56, int16_t(y + 3), 3, 5, 68);
   DrawSmallText(Left, y, Labels[line]);
   DrawSmallText(ValueLeft, y, value);
@@ -63,6 +64,7 @@ void StepSensitivity(int step) {
 // The next key pressed becomes the action's; an action that had it takes
 // this one's old key, so no key does two things. Escape keeps the old key.
 void LearnKey(int line) {
+  FillBox(ValueLeft, LineY(line), 78, Spacing, 0);
   DrawLine(line, true, "PRESS A KEY");
   const uint16_t key = BiosReadKeyWord();
   const uint8_t scanCode = uint8_t(key >> 8);
@@ -93,6 +95,7 @@ void ControlsScreen() {
   for (;;) {
     FillBox(52, 52, 224, 148, 0);
     for (int line = 0; line < LineCount; ++line) DrawLine(line, line == selected, ValueText(line));
+    DrawSmallTextCentred(HintY, "ENTER - CHANGE, ESCAPE - DONE");
     WaitRetrace();
     BiosFlushKeys();
     const uint16_t key = BiosReadKeyWord();

@@ -27,7 +27,7 @@ def controls_screen(run, name):
 
 def line(raw, number):
     """The picture of the value column of line 'number' of the screen."""
-    return [raw[3 * (320 * y + x):3 * (320 * y + x) + 3] for y in range(55 + 11 * number, 66 + 11 * number)
+    return [raw[3 * (320 * y + x):3 * (320 * y + x) + 3] for y in range(55 + 10 * number, 65 + 10 * number)
             for x in range(180, 270)]
 
 
