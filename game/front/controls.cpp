@@ -1,7 +1,7 @@
 // The controls screen, C on the title: a screen of ours in the central
 // box, in the small font like the options. Up and Down choose a line,
-// Enter (or Left and Right on a setting) changes it, Escape leaves and
-// writes controls.txt. Nothing here is the DOS game's: the controls live
+// Enter (or Left and Right on a setting) changes it, G shows what the
+// pad's buttons do, Escape leaves and writes controls.txt. Nothing here is the DOS game's: the controls live
 // in the PC's own input path, outside the game's state.
 #include "game/front/front.h"
 #include "gfx/fonts.h"
@@ -9,6 +9,7 @@
 #include "input/timer.h"
 #include "pc/bioskeys.h"
 #include "pc/controls.h"
+#include "pc/host.h"
 #include "shell/controls_file.h"
 
 namespace {
@@ -87,6 +88,19 @@ void Change(int line, int step) {
   }
 }
 
+// G: what the pad's buttons do, in two columns; gamepad.txt changes it.
+void ShowPadMapping() {
+  FillBox(52, 52, 224, 148, 0);
+  const std::vector<std::string> lines = HostPadMapping();
+  DrawSmallTextCentred(Top, lines.empty() ? "NO GAME CONTROLLERS ARE TAKEN" : "THE PAD, AS GAMEPAD.TXT SETS IT");
+  for (size_t i = 0; i < lines.size() && i < 20; ++i)
+    DrawSmallText(int16_t(i < 10 ? 58 : 168), uint8_t(Top + 15 + Spacing * (i % 10)), lines[i]);
+  DrawSmallTextCentred(HintY, "ANY KEY - BACK");
+  WaitRetrace();
+  BiosFlushKeys();
+  BiosReadKeyWord();
+}
+
 }  // namespace
 
 void ControlsScreen() {
@@ -95,7 +109,7 @@ void ControlsScreen() {
   for (;;) {
     FillBox(52, 52, 224, 148, 0);
     for (int line = 0; line < LineCount; ++line) DrawLine(line, line == selected, ValueText(line));
-    DrawSmallTextCentred(HintY, "ENTER - CHANGE, ESCAPE - DONE");
+    DrawSmallTextCentred(HintY, "ENTER - CHANGE, G - PAD, ESCAPE - DONE");
     WaitRetrace();
     BiosFlushKeys();
     const uint16_t key = BiosReadKeyWord();
@@ -104,6 +118,7 @@ void ControlsScreen() {
     if (character == 0 && scanCode == UpScanCode) selected = (selected + LineCount - 1) % LineCount;
     if (character == 0 && scanCode == DownScanCode) selected = (selected + 1) % LineCount;
     if (character == EnterChar) Change(selected, 1);
+    if (character == 'g' || character == 'G') ShowPadMapping();
     if (character == 0 && selected >= ControlActionCount && (scanCode == LeftScanCode || scanCode == RightScanCode))
       Change(selected, scanCode == RightScanCode ? 1 : -1);
   }

@@ -110,6 +110,7 @@ void HostPresent() {
 }
 void HostPointerPlaced(int, int) {}
 void HostCommandLine(int, char**) {}
+std::vector<std::string> HostPadMapping() { return {}; }
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 

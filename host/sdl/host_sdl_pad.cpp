@@ -3,6 +3,7 @@
 // buttons or keys. Any pad plays, so hot-seat players pass one round; pads
 // are taken and dropped as they are plugged in and out.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -179,6 +180,34 @@ void ReadSettings() {
 void HostCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--no-gamepad") Wanted = false;
+}
+
+// An action as the controls screen writes it.
+static std::string ActionText(const PadAction& action) {
+  switch (action.What) {
+    case PadAction::MouseButton: return action.Value == 0 ? "CLICK LEFT" : "CLICK RIGHT";
+    case PadAction::Key: return SDL_GetScancodeName(SDL_Scancode(action.Value));
+    case PadAction::Move: return action.Value < 0 ? "MOVE LEFT" : "MOVE RIGHT";
+    case PadAction::POrEscape: return "P OR ESCAPE";
+    case PadAction::None: break;
+  }
+  return "";
+}
+
+std::vector<std::string> HostPadMapping() {
+  std::vector<std::string> lines;
+  if (!Wanted) return lines;
+  auto add = [&lines](const char* name, const PadAction& action) {
+    std::string text = ActionText(action);
+    if (name == nullptr || text.empty()) return;
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    lines.push_back(std::string(name) + " " + text);
+  };
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    add(SDL_GameControllerGetStringForButton(SDL_GameControllerButton(b)), Settings.Buttons[b]);
+  add("lefttrigger", Settings.Triggers[0]);
+  add("righttrigger", Settings.Triggers[1]);
+  return lines;
 }
 
 void PadStart() {
