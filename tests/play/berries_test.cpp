@@ -146,13 +146,17 @@ TEST_F(BerriesTest, RedrawCellsAroundFillsTheHoleOfAnErase) {
 }
 
 // The hit marks are drawn over the shown frame alone, and only with the
-// assist on while play runs: one dot per hit still needed, up to eight.
+// assist on while play runs: one dot per hit still needed, up to eight,
+// on the tough berries the screen shows.
 TEST_F(BerriesTest, HitMarksShowTheHitsLeftOverTheShownFrameOnly) {
   GfxInit(0);
   LevelGrid[2][3] = BerryCell{4, 0, StatusDecExp, 3};
   LevelGrid[5][0] = BerryCell{4, 0, StatusIncExp, 12};
   LevelGrid[7][7] = BerryCell{4, 0, StatusExplode, 3};
+  LevelGrid[9][9] = BerryCell{4, 0, StatusIncExp, 2};  // not on the screen
   DrawCell(2, 3);
+  DrawCell(5, 0);
+  DrawCell(7, 7);
   MachineSetFrameOverlay(DrawHitMarks);
   auto dots = [](const uint8_t* frame, int column, int row) {
     int count = 0;
@@ -169,7 +173,8 @@ TEST_F(BerriesTest, HitMarksShowTheHitsLeftOverTheShownFrameOnly) {
       const bool marked = on && playing;
       EXPECT_EQ(dots(frame.data(), 2, 3) - dots(VgaMemory(), 2, 3), marked ? 3 : 0) << on << playing;
       EXPECT_EQ(dots(frame.data(), 5, 0) - dots(VgaMemory(), 5, 0), marked ? 8 : 0) << on << playing;
-      EXPECT_EQ(dots(frame.data(), 7, 7), 0);
+      EXPECT_EQ(dots(frame.data(), 7, 7), dots(VgaMemory(), 7, 7));
+      EXPECT_EQ(dots(frame.data(), 9, 9), 0);
       if (!marked) {
         EXPECT_EQ(std::memcmp(frame.data(), VgaMemory(), 64000), 0);
       }
