@@ -4,6 +4,7 @@
 
 #include "game/data/data_state.h"
 #include "game/front/front.h"
+#include "game/front/outcome.h"
 #include "game/play/play.h"
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
@@ -27,6 +28,7 @@ void GameStateReset() {
   DataStateReset();
   PlayStateReset();
   TitleStateReset();
+  OutcomeStateReset();
 }
 
 void GameStateDigest(StateDigest& digest) {

@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
+#include "pc/demo.h"
 #include "pc/dos.h"
 #include "pc/pause.h"
 #include "pc/vga.h"
@@ -44,7 +45,9 @@ int GameMain() {
   ClearKeyState();
   for (;;) {
     TitleScreen();
+    DemoGameStarting();
     PlayGame(PlayerCount, StartLevel);
+    DemoGameEnded();
   }
 }
 

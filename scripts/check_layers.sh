@@ -14,6 +14,9 @@
 #   levels     the level file: the PC; gfx for the missing-file exit,
 #              which leaves mode 13h first
 #   game, leveledit: everything below but the hosts, never each other
+#   server     the hall-of-fame server: the shell's command-line table and
+#              data folder, the PC's digest; it runs the game as a program
+#              and never links its code
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +30,7 @@ declare -A allowed=(
   [levels]="pc gfx levels"
   [game]="pc shell soundkit gfx input levels game"
   [leveledit]="pc shell gfx input levels leveledit"
+  [server]="pc shell server"
 )
 
 status=0

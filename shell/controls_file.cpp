@@ -95,7 +95,7 @@ std::string ControlsText(const ControlSettings& settings) {
 }
 
 void LoadControls() {
-  const std::string path = SettingsFilePath("controls.txt");
+  const std::string path = UserConfigFile("controls.txt");
   std::ifstream file(path);
   if (!file) return;
   std::ostringstream text;
@@ -106,7 +106,7 @@ void LoadControls() {
 }
 
 bool SaveControls() {
-  const std::string path = SettingsFilePath("controls.txt");
+  const std::string path = UserConfigFile("controls.txt");
   if (!MakeDirectories(path.substr(0, path.rfind('/')))) return false;
   const std::string text = ControlsText(Controls);
   return DosWriteFile(path, "controls.txt.new", [&text](std::FILE* f) {

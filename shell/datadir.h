@@ -21,6 +21,10 @@ std::string ChooseDataDir(const std::string& requested);
 // returns false with the reason in 'error' and the working directory as it was.
 bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error);
 
+// A file of the user's own settings: $XDG_CONFIG_HOME/bramboberry/NAME, by
+// default ~/.config/bramboberry/NAME (the pad's mapping, the kept games).
+std::string UserConfigFile(const std::string& name);
+
 // Both main()s, after the command line: ChooseDataDir and EnterDataDir
 // with SharedDataDir. A failure is written as one line, "command: reason",
 // to standard error.

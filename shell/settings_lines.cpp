@@ -9,13 +9,6 @@ static std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string SettingsFilePath(const std::string& name) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/" + name;
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/" + name;
-}
-
 std::string ReadSettingLines(const std::string& text,
                              const std::function<bool(const std::string& name, const std::string& value)>& apply) {
   std::string problems;

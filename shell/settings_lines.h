@@ -1,12 +1,10 @@
 // The settings files of our own beside the DOS game's (the pad's, the
-// controls'): one "name = value" a line, '#' starts a comment, kept in
-// $XDG_CONFIG_HOME/bramboberry/ (or ~/.config/bramboberry/).
+// controls'): one "name = value" a line, '#' starts a comment, kept where
+// UserConfigFile says.
 #pragma once
 #include <functional>
 #include <string>
 
-// Where the settings file 'name' is kept.
-std::string SettingsFilePath(const std::string& name);
 // Hands each line's name and value, trimmed, to 'apply'; a line without
 // "=" or that 'apply' refuses is named in the result, one line each.
 std::string ReadSettingLines(const std::string& text,

@@ -4,6 +4,7 @@
 // value is click-left, click-right, move-left, move-right, p-or-escape,
 // none or an SDL key name (Up, Escape, Return, O, ...).
 #include "host/sdl/host_sdl_pad.h"
+#include "shell/datadir.h"
 #include "shell/settings_lines.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
@@ -87,4 +88,4 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   return settings;
 }
 
-std::string PadSettingsPath() { return SettingsFilePath("gamepad.txt"); }
+std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
