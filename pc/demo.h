@@ -81,6 +81,9 @@ bool DemoActive();
 bool DemoTakeHostEvent(const HostEvent& event);
 // True while the demo hands a recorded event to the PC.
 bool DemoApplying();
+// True while a demo is played back (not recorded): live keys are the
+// viewer's then, not the play controls'.
+bool DemoReplaying();
 void DemoDeliveryPoint();
 void DemoRetraceStarting();
 int DemoFinish(int code);

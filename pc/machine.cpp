@@ -153,10 +153,12 @@ void MachineHostEvent(const HostEvent& e) {
   }
 }
 
-// A live event meets the pause and the play controls before the demo; the events a demo
-// applies went through it when they were recorded.
+// A live event meets the pause and the play controls before the demo (in
+// a replay the keys are the viewer's); the events a demo applies went
+// through them when they were recorded.
 bool MachineTakesHostEvent(const HostEvent& event) {
-  if (!DemoApplying() && (PauseTakesEvent(event) || ControlsTakeEvent(event))) return true;
+  if (DemoApplying()) return DemoTakeHostEvent(event);
+  if (PauseTakesEvent(event) || (!DemoReplaying() && ControlsTakeEvent(event))) return true;
   return DemoTakeHostEvent(event);
 }
 
