@@ -3,8 +3,6 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "shell/datadir.h"
 #include "pc/dos.h"
@@ -84,24 +82,24 @@ ControlSettings ReadControls(const std::string& text, std::string& problems) {
 }
 
 std::string ControlsText(const ControlSettings& settings) {
-  std::ostringstream text;
-  text << "# Shooting Bramboberry's play controls (the controls screen, C on the title, writes this file)\n";
-  for (int a = 0; a < ControlActionCount; ++a) text << ActionNames[a] << " = " << ControlKeyName(settings.Keys[a]) << "\n";
-  text << "sensitivity = " << settings.Sensitivity << "\n";
-  text << "invert = " << YesNo(settings.Invert) << "\n";
-  text << "speed-up-toggles = " << YesNo(settings.SpeedUpToggles) << "\n";
-  text << "hit-marks = " << YesNo(settings.HitMarks) << "\n";
-  return text.str();
+  std::string text = "# Shooting Bramboberry's play controls (the controls screen, C on the title, writes this file)\n";
+  for (int a = 0; a < ControlActionCount; ++a)
+    text += std::string(ActionNames[a]) + " = " + ControlKeyName(settings.Keys[a]) + "\n";
+  char sensitivity[32];
+  std::snprintf(sensitivity, sizeof sensitivity, "%g", settings.Sensitivity);
+  text += "sensitivity = " + std::string(sensitivity) + "\n";
+  text += std::string("invert = ") + YesNo(settings.Invert) + "\n";
+  text += std::string("speed-up-toggles = ") + YesNo(settings.SpeedUpToggles) + "\n";
+  text += std::string("hit-marks = ") + YesNo(settings.HitMarks) + "\n";
+  return text;
 }
 
 void LoadControls() {
   const std::string path = UserConfigFile("controls.txt");
-  std::ifstream file(path);
-  if (!file) return;
-  std::ostringstream text;
-  text << file.rdbuf();
+  std::string text;
+  if (!ReadSettingsFile(path, text)) return;
   std::string problems;
-  Controls = ReadControls(text.str(), problems);
+  Controls = ReadControls(text, problems);
   if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
 }
 

@@ -1,7 +1,8 @@
 #include "shell/settings_lines.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 static std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -12,9 +13,12 @@ static std::string Trimmed(const std::string& text) {
 std::string ReadSettingLines(const std::string& text,
                              const std::function<bool(const std::string& name, const std::string& value)>& apply) {
   std::string problems;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  int number = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
     const std::string content = Trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const size_t equals = content.find('=');
@@ -31,5 +35,15 @@ bool ParseSettingNumber(const std::string& value, double low, double high, doubl
   const double parsed = std::strtod(value.c_str(), &end);
   if (value.empty() || *end != 0 || !(parsed >= low && parsed <= high)) return false;
   number = parsed;
+  return true;
+}
+
+// Through C's files: the streams of C++ would double the programs' size in a browser.
+bool ReadSettingsFile(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char block[4096];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
+  std::fclose(file);
   return true;
 }

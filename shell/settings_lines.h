@@ -11,3 +11,5 @@ std::string ReadSettingLines(const std::string& text,
                              const std::function<bool(const std::string& name, const std::string& value)>& apply);
 // A number from low to high, the whole value; false leaves 'number' as it was.
 bool ParseSettingNumber(const std::string& value, double low, double high, double& number);
+// The whole of the settings file at 'path'; false when there is none.
+bool ReadSettingsFile(const std::string& path, std::string& text);
