@@ -100,6 +100,7 @@ std::chrono::steady_clock::time_point TimeStarted;
 void WriteReport() {
   Verdict.Program = Program;
   if (DemoProgramOutcome != nullptr && Verdict.Retraces > 0) Verdict.Outcome = DemoProgramOutcome();
+  Verdict.Outcome.Set = CurrentLevelSet.Name;  // the editor's too
   const std::string report = Json ? DemoReportJson(Verdict) + "\n" : DemoReportText(DemoPath, Verdict);
   std::fputs(report.c_str(), stdout);
   std::fflush(stdout);

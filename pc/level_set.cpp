@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "pc/digest.h"
 #include "pc/dos.h"
@@ -53,12 +54,16 @@ static std::vector<std::string> SetFileNames() {
   return names;
 }
 
-// The set's level file as levels/ spells it: the level file and the hall
-// of fame then share that spelling.
-static std::string SpelledAsFound(const std::string& name) {
-  for (const std::string& found : SetFileNames())
-    if (strcasecmp(found.c_str(), name.c_str()) == 0) return found;
-  return name;
+// levels/FILE as the folder spells it, when it holds it in any case.
+static std::string SpelledAsFound(const std::string& file) {
+  if (DIR* dir = opendir(LevelSetFolder)) {
+    std::string found = file;
+    while (const dirent* entry = readdir(dir))
+      if (strcasecmp(entry->d_name, file.c_str()) == 0) found = entry->d_name;
+    closedir(dir);
+    return std::string(LevelSetFolder) + "/" + found;
+  }
+  return std::string(LevelSetFolder) + "/" + file;
 }
 
 bool CopyLevelFile(const std::string& from, const std::string& name) {
@@ -86,9 +91,9 @@ bool UseLevelSet(const std::string& name, bool create, std::string& error) {
     return false;
   }
   LevelSet set;
-  set.Name = SpelledAsFound(name);
-  set.LevelFile = SetFile(set.Name, ".DAT");
-  set.HighScoreFile = SetFile(set.Name, ".HI");
+  set.LevelFile = SpelledAsFound(name + ".DAT");
+  set.Name = set.LevelFile.substr(std::strlen(LevelSetFolder) + 1, name.size());
+  set.HighScoreFile = SpelledAsFound(set.Name + ".HI");
   if (!DosFileExists(set.LevelFile)) {
     if (!create) {
       error = "There is no level set " + set.LevelFile + ".";
@@ -143,7 +148,10 @@ bool UseLevelSetWithDigest(uint64_t digest, const std::string& name) {
     for (const LevelSet& set : sets) {
       if ((pass == 0 && strcasecmp(set.Name.c_str(), name.c_str()) != 0) || LevelFileDigestOf(set.LevelFile) != digest)
         continue;
+      // Played as recorded: the set's name gives its passwords (and the
+      // editor's protection), whatever its file is called here.
       CurrentLevelSet = set;
+      CurrentLevelSet.Name = name;
       return true;
     }
   }

@@ -51,5 +51,6 @@ uint64_t LevelFileDigest();
 
 // A demo's set: makes the installed set whose level file has 'digest' the
 // one in use, the one called 'name' when several have (a fresh copy of the
-// shipped levels has their digest); false when none has.
+// shipped levels has their digest), under the recorded 'name' (which makes
+// its passwords); false when none has.
 bool UseLevelSetWithDigest(uint64_t digest, const std::string& name);
