@@ -93,6 +93,10 @@ check(report["verified"] and report["set"] == "FIVE" and report["halloffame"], "
 check(os.path.exists(os.path.join(folder, "levels", "FIVE.HI")) and (None if not os.path.exists(
     os.path.join(folder, "BRAMBO.HI")) else open(os.path.join(folder, "BRAMBO.HI"), "rb").read()) == shipped_hall,
       "set: its own hall of fame, BRAMBO.HI as it was")
+os.makedirs(os.path.join(folder, "demos"))
+shutil.copy(set_demo, os.path.join(folder, "demos", "2026-12-25_1412_P1-ANN-510.dem"))
+listed = subprocess.run([game, "--list-demos"], cwd=folder, capture_output=True, text=True, env=env, timeout=60)
+check("  set FIVE  hall of fame" in listed.stdout, "--list-demos names the set: " + listed.stdout)
 os.rename(os.path.join(folder, "levels", "FIVE.DAT"), os.path.join(folder, "levels", "RENAMED.DAT"))
 report = json.loads(verify(game, set_demo, "--json", cwd=folder).stdout)
 check(report["verified"] and report["set"] == "FIVE", "set found by its digest, named as played: %r" % report)
