@@ -1,5 +1,6 @@
 #include "shell/datadir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 static const char* const LevelFile = "BRAMBO.DAT";
 
@@ -73,14 +75,15 @@ static bool MakeDirs(const std::string& dir) {
   return false;
 }
 
-// The shipped level file into the working directory: written in full to a
-// fresh file first, then linked in under its name, which fails rather than
-// replaces should a BRAMBO.DAT have appeared meanwhile.
-static bool CopyLevelFile(const std::string& shared) {
-  const int in = open((shared + "/" + LevelFile).c_str(), O_RDONLY | O_CLOEXEC);
+// A shipped level file (BRAMBO.DAT, or a set levels/NAME.DAT) into the
+// working directory: written in full to a fresh file first, then linked in
+// under its name, which fails rather than replaces should the file have
+// appeared meanwhile.
+static bool CopyShippedFile(const std::string& shared, const std::string& file) {
+  const int in = open((shared + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
-  char temp[] = "BRAMBO.DAT.XXXXXX";
-  const int out = mkstemp(temp);
+  std::string temp = file + ".XXXXXX";
+  const int out = mkstemp(temp.data());
   bool copied = out >= 0;
   char buffer[65536];
   ssize_t got = 0;
@@ -88,11 +91,25 @@ static bool CopyLevelFile(const std::string& shared) {
   copied = copied && got == 0 && fchmod(out, 0644) == 0 && fsync(out) == 0;
   close(in);
   if (out < 0) return false;
-  copied = close(out) == 0 && copied && (link(temp, LevelFile) == 0 || errno == EEXIST);
+  copied = close(out) == 0 && copied && (link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST);
   const int reason = errno;
-  unlink(temp);
+  unlink(temp.c_str());
   errno = reason;
   return copied;
+}
+
+// The shipped level sets that the directory lacks; a set that cannot be
+// copied is only missing from the choice.
+static void CopyShippedSets(const std::string& shared) {
+  DIR* folder = opendir((shared + "/" + LevelSetFolder).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string file = std::string(LevelSetFolder) + "/" + entry->d_name;
+    if (entry->d_name[0] == '.' || DosFileExists(file)) continue;
+    mkdir(LevelSetFolder, 0755);
+    CopyShippedFile(shared, file);
+  }
+  closedir(folder);
 }
 
 bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error) {
@@ -104,10 +121,11 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
     error = "cannot use " + dir + " for the player's files: " + std::strerror(errno);
     return false;
   }
-  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyLevelFile(shared)) {
+  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyShippedFile(shared, LevelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
     return false;
   }
+  if (!shared.empty()) CopyShippedSets(shared);
   DosAppendDirectory(shared);
   return true;
 }
