@@ -81,7 +81,7 @@ check(not report["verified"] and "out of step" in report["reason"], "out of step
 # A game on a set of five levels, to its end in the set's hall of fame.
 folder = os.path.join(scratch, "sets")
 shutil.copytree(play_dir, folder)
-os.makedirs(os.path.join(folder, "levels"))
+os.makedirs(os.path.join(folder, "levels"), exist_ok=True)
 shipped_levels = open(os.path.join(folder, "BRAMBO.DAT"), "rb").read()
 open(os.path.join(folder, "levels", "FIVE.DAT"), "wb").write(shipped_levels[:541 * 5])
 shipped_hall = open(os.path.join(folder, "BRAMBO.HI"), "rb").read() if os.path.exists(

@@ -18,6 +18,7 @@
 #include "game/data/passwords.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
+#include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/play/falling.h"
 #include "game/startup.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   WriteDefaultHighScores();
 
   DemoDigestProgramState = GameStateDigest;
+  DemoProgramOutcome = GameOutcome;  // as the game's own main() does
   DemoStart(DemoProgram::Game, {"--record", argv[2]});
   Autopilot pilot(kind->Style);
   size_t menuKey = 0;
