@@ -12,7 +12,7 @@ extern int16_t MouseY;
 extern MouseButtonFlags MouseButtons;
 
 // Resets the driver; without one, writes the "No Mouse Support" line and
-// ends the program with exit code 0.
+// ends the program with exit code 1, as every fatal stop does.
 class StateDigest;
 
 void MouseInit();

@@ -49,7 +49,7 @@ bool SaveLevel(uint8_t level, const Grid& grid);
 uint16_t CountBerries(const Grid& grid);
 
 // The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two
-// lines and an empty line, exit code 0.
+// lines and an empty line, exit code 1 (a failure, for scripts and launchers).
 [[noreturn]] void MissingLevelData();
 // Set by a program that has taken over interrupt vectors (the game's
 // keyboard handler), so that a fatal exit gives them back.
