@@ -7,13 +7,16 @@
 #include "host/pad.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include <vector>
 
+#include "pc/dos.h"
 #include "shell/datadir.h"
 
 namespace {
@@ -149,6 +152,23 @@ PadSettings DefaultPadSettings() {
   return settings;
 }
 
+// A line as it can be shown on a terminal: bytes other than printable
+// ASCII as \xNN, so that a binary file says nothing to the terminal.
+static std::string Escaped(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = uint8_t(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+      shown += c;
+    } else {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      shown += code;
+    }
+  }
+  return shown;
+}
+
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
   int number = 0;
@@ -162,7 +182,7 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
     const size_t equals = content.find('=');
     if (equals == std::string::npos ||
         !ApplyLine(Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), settings)) {
-      problems += "line " + std::to_string(number) + " is not used: " + content + "\n";
+      problems += "line " + std::to_string(number) + " is not used: " + Escaped(content) + "\n";
     }
   }
   return settings;
@@ -171,16 +191,26 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
 std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
 
 // Through C's files: the streams of C++ would double the editor's size in a browser.
-PadSettings LoadPadSettings(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return DefaultPadSettings();
+PadSettings LoadPadSettings(const std::string& path, std::string& said) {
   std::string text;
-  char block[4096];
-  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-  std::fclose(file);
-  std::string problems;
-  const PadSettings settings = ReadPadSettings(text, problems);
-  if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
+  said.clear();
+  if (DosReadRegularFile(path, MaxPadSettingsBytes, text)) {
+    std::string problems;
+    const PadSettings settings = ReadPadSettings(text, problems);
+    if (!problems.empty()) said = path + ": " + problems;
+    return settings;
+  }
+  if (errno == EFBIG) said = path + ": larger than 64 KiB, so not read; the pads keep their usual buttons.\n";
+  if (errno == EINVAL) said = path + ": not a file, so not read; the pads keep their usual buttons.\n";
+  if (errno != ENOENT && errno != EFBIG && errno != EINVAL)
+    said = path + ": " + std::strerror(errno) + "; the pads keep their usual buttons.\n";
+  return DefaultPadSettings();
+}
+
+PadSettings LoadPadSettings(const std::string& path) {
+  std::string said;
+  const PadSettings settings = LoadPadSettings(path, said);
+  if (!said.empty()) std::fprintf(stderr, "%s", said.c_str());
   return settings;
 }
 

@@ -52,6 +52,7 @@ void BiosKeysPowerOn() {
 }
 
 void MachineKeyEvent(uint8_t scanCode, uint8_t character) {
+  if (!MachineCanDeliver(HostEvent{HostEventKind::Key, scanCode, character})) return;
   if (DemoTakeHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
   Port60 = scanCode;
   EventCharacter = character;

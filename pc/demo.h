@@ -80,6 +80,9 @@ uint64_t DemoStateDigest();
 bool DemoActive();
 bool DemoTakeHostEvent(const HostEvent& event);
 void DemoDeliveryPoint();
+// A key wait about to sleep: a replay whose input has run out for it ends
+// at once with exit code 1, saying where.
+void DemoKeyWait();
 void DemoRetraceStarting();
 int DemoFinish(int code);
 // The time of day a demo runs at: the recorded start plus the retraces passed.

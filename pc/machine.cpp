@@ -145,6 +145,25 @@ void MachineHostEvent(const HostEvent& e) {
   }
 }
 
+static bool IsScanCode(int code, int character) {
+  if (code >= 0x00 && code <= 0x58) return character >= 0 && character <= 0xFF;
+  const bool breakCode = code >= 0x80 && code <= 0xD8;
+  return (breakCode || code == 0xE0 || code == 0xE1) && character == 0;
+}
+
+static bool FitsRegister(int value) { return value >= -MaxMouseValue && value <= MaxMouseValue; }
+
+bool MachineCanDeliver(const HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::Key: return IsScanCode(e.A, e.B);
+    case HostEventKind::MouseMove:
+    case HostEventKind::MouseTo: return FitsRegister(e.A) && FitsRegister(e.B);
+    case HostEventKind::Button: return (e.A == 0 || e.A == 1) && (e.B == 0 || e.B == 1);
+    case HostEventKind::Close: return e.A == 0 && e.B == 0;
+  }
+  return false;
+}
+
 void MachineWindowClosed() {
   if (DemoTakeHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
   MachineRaise(0x23);
@@ -201,6 +220,7 @@ void MachineIdle() {
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
   if (DemoActive()) {
+    DemoKeyWait();
     SleepUntil(frame, false);
   } else {
     SleepUntil(std::min(frame, NextTakeableTick()), true);

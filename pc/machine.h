@@ -52,6 +52,14 @@ struct HostEvent {
 };
 // Hands the event to the call below that takes it.
 void MachineHostEvent(const HostEvent& event);
+// Whether the PC could deliver the event: a scan code of its keyboard
+// (make codes 01h to 58h, and 00h for an overrun, with any character;
+// their break codes and the E0h and E1h prefixes with none), one of the mouse's two buttons up or
+// down, motion and positions that fit the driver's 16-bit registers. The
+// calls below drop (keys, buttons) or clamp (motion) anything else, so a
+// recorded demo holds nothing else; a demo to play that does is refused.
+bool MachineCanDeliver(const HostEvent& event);
+constexpr int MaxMouseValue = 32767;
 
 // Events from the host.
 void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9

@@ -104,7 +104,13 @@ void MouseDriverYRange(uint16_t min, uint16_t max) {
 void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
+// Beyond the driver's registers every value has the effect of the largest
+// one, the position being clamped to the screen.
+static int InRegister(int value) { return std::clamp(value, -MaxMouseValue, MaxMouseValue); }
+
 void MachineMouseMotion(int dx, int dy) {
+  dx = InRegister(dx);
+  dy = InRegister(dy);
   if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
   X += dx;
   Y += dy;
@@ -112,13 +118,18 @@ void MachineMouseMotion(int dx, int dy) {
 }
 
 void MachineMouseAt(int x, int y) {
+  x = InRegister(x);
+  y = InRegister(y);
   if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
 }
 
+// A two-button driver: a third button (a pad's setting, a browser's middle
+// button) is no button of the PC.
 void MachineMouseButton(int button, bool down) {
+  if (button != 0 && button != 1) return;
   if (DemoTakeHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {

@@ -23,7 +23,9 @@ void InstructionsScreen();
 void ShowHallOfFame(bool waitForKey);
 // At the end of a game (PlayGame): scores above the tenth go in, players
 // still called PLAYER type a name, BRAMBO.HI is written, the table shown.
-void EnterHallOfFame(uint8_t playerCount);
+// 'breakCame': a Ctrl-Break came on the way here; the scores go in under
+// the players' names, the file is written and the break passed on.
+void EnterHallOfFame(uint8_t playerCount, bool breakCame = false);
 // The input field for names and passwords: letters, spaces, Backspace, at
 // most 12, until Enter (or Ctrl-Break, passed on); returns it upper-case.
 std::string EnterText(int16_t x, uint8_t y);

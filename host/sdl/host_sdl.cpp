@@ -13,7 +13,7 @@
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/machine.h"
-#include "shell/screenshot.h"
+#include "shell/screenshots.h"
 #include "pc/vga.h"
 #include "shell/window.h"
 
@@ -31,18 +31,6 @@ uint64_t MonotonicNs() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-}
-
-void SaveScreenshot() {
-  for (int number = 1; number <= 9999; ++number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "SHOT%04d.PNG", number);
-    if (DosFileExists(name)) continue;
-    uint8_t frame[ScreenWidth * ScreenHeight];
-    MachineShownFrame(frame);
-    WriteIndexedPng(name, frame, ScreenWidth, ScreenHeight, VgaDacTable());
-    return;
-  }
 }
 
 void ToggleFullscreen() {
