@@ -10,6 +10,7 @@
 #include "pc/host.h"
 #include "shell/autorecord.h"
 #include "shell/command_line.h"
+#include "shell/controls_file.h"
 #include "shell/datadir.h"
 #include "shell/levelsets.h"
 #ifdef BRAMBOBERRY_SUBMIT
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
   DemoDigestProgramState = GameStateDigest;
   DemoProgramOutcome = GameOutcome;
   DemoStart(DemoProgram::Game, line.Demo);
+  LoadControls();
   return GameMain();
 }

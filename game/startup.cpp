@@ -2,6 +2,7 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/play/berries.h"
 #include "game/gamestate.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
@@ -11,6 +12,7 @@
 #include "levels/levelfile.h"
 #include "pc/demo.h"
 #include "pc/dos.h"
+#include "pc/pause.h"
 #include "pc/vga.h"
 #include "shell/window.h"
 
@@ -38,6 +40,8 @@ int GameMain() {
   InstallKeyboardHandler();
   ExitRestoreVectors = RestoreKeyboardVector;
   DosSetVector(0x23, WindowClosed);
+  MachineSetPausePicture(DrawPausedPicture);
+  MachineSetFrameOverlay(DrawHitMarks);
   ClearKeyState();
   for (;;) {
     TitleScreen();

@@ -18,6 +18,7 @@
 
 #include "pc/dos.h"
 #include "shell/datadir.h"
+#include "shell/settings_lines.h"
 
 namespace {
 
@@ -94,30 +95,16 @@ bool ParseAction(const std::string& value, PadAction& action) {
   return false;
 }
 
-bool ParseNumber(const std::string& value, double low, double high, double& number) {
-  char* end = nullptr;
-  const double parsed = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != 0 || !(parsed >= low && parsed <= high)) return false;
-  number = parsed;
-  return true;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // One line into the settings; false when it names nothing we know.
 bool ApplyLine(const std::string& name, const std::string& value, PadSettings& settings) {
   double number;
   if (name == "speed") {
-    if (!ParseNumber(value, 0, 64, number)) return false;
+    if (!ParseSettingNumber(value, 0, 64, number)) return false;
     settings.Speed = number;
     return true;
   }
   if (name == "deadzone") {
-    if (!ParseNumber(value, 0, 32000, number)) return false;
+    if (!ParseSettingNumber(value, 0, 32000, number)) return false;
     settings.DeadZone = int(number);
     return true;
   }
@@ -152,39 +139,10 @@ PadSettings DefaultPadSettings() {
   return settings;
 }
 
-// A line as it can be shown on a terminal: bytes other than printable
-// ASCII as \xNN, so that a binary file says nothing to the terminal.
-static std::string Escaped(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = uint8_t(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-      shown += c;
-    } else {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02X", byte);
-      shown += code;
-    }
-  }
-  return shown;
-}
-
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
-  int number = 0;
-  for (size_t start = 0; start < text.size(); ) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    const std::string content = Trimmed(line.substr(0, line.find('#')));
-    if (content.empty()) continue;
-    const size_t equals = content.find('=');
-    if (equals == std::string::npos ||
-        !ApplyLine(Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), settings)) {
-      problems += "line " + std::to_string(number) + " is not used: " + Escaped(content) + "\n";
-    }
-  }
+  problems += ReadSettingLines(
+      text, [&settings](const std::string& name, const std::string& value) { return ApplyLine(name, value, settings); });
   return settings;
 }
 

@@ -53,7 +53,7 @@ void BiosKeysPowerOn() {
 
 void MachineKeyEvent(uint8_t scanCode, uint8_t character) {
   if (!MachineCanDeliver(HostEvent{HostEventKind::Key, scanCode, character})) return;
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
   Port60 = scanCode;
   EventCharacter = character;
   MachineRaise(9);
@@ -72,11 +72,27 @@ bool BiosKeyWaiting() {
   return KeyInBuffer();
 }
 
-uint8_t BiosReadKey() {
+static void WaitForKey() {
   while (!KeyInBuffer()) {
     MachineDeliver();
     if (!KeyInBuffer()) MachineIdle();
   }
+}
+
+uint16_t BiosReadKeyWord() {
+  WaitForKey();
+  if (PendingScanCode >= 0) {
+    const uint16_t code = uint16_t(PendingScanCode << 8);
+    PendingScanCode = -1;
+    return code;
+  }
+  const uint16_t key = Buffer[Head];
+  Head = (Head + 1) % 16;
+  return key;
+}
+
+uint8_t BiosReadKey() {
+  WaitForKey();
   if (PendingScanCode >= 0) {
     const uint8_t code = uint8_t(PendingScanCode);
     PendingScanCode = -1;

@@ -753,6 +753,10 @@ uint64_t DemoStateDigest() {
 
 bool DemoActive() { return Current != Mode::Off; }
 
+bool DemoApplying() { return Applying; }
+
+bool DemoReplaying() { return Current != Mode::Off && Current != Mode::Record; }
+
 bool DemoTakeHostEvent(const HostEvent& event) {
   if (Current == Mode::Off || Applying) return false;
   if (Current == Mode::Record) {

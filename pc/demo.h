@@ -79,6 +79,11 @@ uint64_t DemoStateDigest();
 // (returns the exit code to use).
 bool DemoActive();
 bool DemoTakeHostEvent(const HostEvent& event);
+// True while the demo hands a recorded event to the PC.
+bool DemoApplying();
+// True while a demo is played back (not recorded): live keys are the
+// viewer's then, not the play controls'.
+bool DemoReplaying();
 void DemoDeliveryPoint();
 // A key wait about to sleep: a replay whose input has run out for it ends
 // at once with exit code 1, saying where.

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/controls.h"
 #include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/host.h"
+#include "pc/pause.h"
 
 static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
 static uint64_t NextFrame;      // number of the next frame start
@@ -34,6 +36,8 @@ static uint64_t FrameStart(uint64_t frame) {
 }
 
 void MachineReset() {
+  PausePowerOn();
+  ControlsPowerOn();
   FastForward = false;
   RateQuarters = 4;
   RateHostBase = RateMachineBase = 0;
@@ -119,7 +123,10 @@ static void RaiseDueTicks() {
 static void DeliverBackground() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   RaiseDueTicks();
   Delivering = false;
@@ -128,7 +135,10 @@ static void DeliverBackground() {
 void MachineDeliver() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   DemoDeliveryPoint();
   RaiseDueTicks();
@@ -164,13 +174,41 @@ bool MachineCanDeliver(const HostEvent& e) {
   return false;
 }
 
+// A live event meets the pause and the play controls before the demo (in
+// a replay the keys are the viewer's); the events a demo applies went
+// through them when they were recorded.
+bool MachineTakesHostEvent(const HostEvent& event) {
+  if (DemoApplying()) return DemoTakeHostEvent(event);
+  if (PauseTakesEvent(event) || (!DemoReplaying() && ControlsTakeEvent(event))) return true;
+  return DemoTakeHostEvent(event);
+}
+
 void MachineWindowClosed() {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
   MachineRaise(0x23);
 }
 
 static void Present() {
   if (!Virtual && !FastForward) HostPresent();
+}
+
+// While paused the PC stands still: its clock leaves out the time, so no
+// frame start, timer tick or demo stamp passes, and the schedule goes on
+// afterwards as if nothing had happened. The host's events are taken all
+// along, so that a key, a click or the close button can end it.
+static void StandStillWhilePaused() {
+  if (!PauseWanted() || Virtual || Delivering) return;
+  Delivering = true;
+  PauseBegin();
+  const uint64_t start = HostNow();
+  while (MachinePaused()) {
+    HostPresent();
+    HostWaitUntil(HostNow() + FrameStart(1) - Epoch);
+    HostPumpEvents();
+  }
+  RateHostBase += HostNow() - start;
+  Delivering = false;
+  HostPresent();
 }
 
 // Inside an interrupt handler no tick can be taken.
@@ -208,6 +246,7 @@ void MachineWaitRetrace() {
   DemoRetraceStarting();
   ++WaitRetraceCalls;
   Present();
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   SleepUntil(FrameStart(NextFrame), false);
   PassFrameStart();
@@ -217,6 +256,7 @@ void MachineWaitRetrace() {
 // With a demo running, a key wait sleeps whole frames, so that a host
 // event reaches the program at a delivery point any host has too.
 void MachineIdle() {
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
   if (DemoActive()) {

@@ -61,6 +61,10 @@ void MachineHostEvent(const HostEvent& event);
 bool MachineCanDeliver(const HostEvent& event);
 constexpr int MaxMouseValue = 32767;
 
+// Called first by each of the calls below: true when the event goes no
+// further now (the pause took it, or a demo keeps or drops it).
+bool MachineTakesHostEvent(const HostEvent& event);
+
 // Events from the host.
 void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
 void MachineMouseMotion(int dx, int dy);                    // driver units
@@ -69,7 +73,11 @@ void MachineMouseButton(int button, bool down);             // 0 left, 1 right
 void MachineWindowClosed();                                 // the close button: interrupt 23h
 void MachineRaise(uint8_t vector);                          // calls the vector, if set
 
-// The frame as shown: VgaMemory with the driver's pointer drawn over it.
+// The program's own drawing over every shown frame (the assists), never
+// into VgaMemory, so the program's screen stays as the DOS game had it.
+void MachineSetFrameOverlay(void (*paint)(uint8_t frame[64000]));
+// The frame as shown: VgaMemory with the driver's pointer drawn over it,
+// then the overlay and, while paused, the paused picture.
 void MachineShownFrame(uint8_t frame[64000]);
 const uint8_t* VgaDacTable();  // 768 values as written
 // A DAC value as an 8-bit colour channel.

@@ -111,7 +111,7 @@ static int InRegister(int value) { return std::clamp(value, -MaxMouseValue, MaxM
 void MachineMouseMotion(int dx, int dy) {
   dx = InRegister(dx);
   dy = InRegister(dy);
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
   X += dx;
   Y += dy;
   ClampPosition();
@@ -120,7 +120,7 @@ void MachineMouseMotion(int dx, int dy) {
 void MachineMouseAt(int x, int y) {
   x = InRegister(x);
   y = InRegister(y);
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
   X = x;
   Y = y;
   ClampPosition();
@@ -130,7 +130,7 @@ void MachineMouseAt(int x, int y) {
 // button) is no button of the PC.
 void MachineMouseButton(int button, bool down) {
   if (button != 0 && button != 1) return;
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
+  if (MachineTakesHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {
     state.PressUnread = true;

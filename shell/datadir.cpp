@@ -66,8 +66,7 @@ std::string ChooseDataDir(const std::string& requested) {
   return home.empty() ? "" : home + "/.local/share/bramboberry";
 }
 
-// mkdir -p; new directories are the player's own (0700).
-static bool MakeDirs(const std::string& dir) {
+bool MakeDirectories(const std::string& dir) {
   // An existing directory needs no mkdir, which the browser's file system
   // answers with EINVAL rather than EEXIST for ".".
   if (IsDirectory(dir)) return true;
@@ -134,7 +133,7 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
     return false;
   }
   const int before = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (!MakeDirs(dir) || chdir(dir.c_str()) != 0) {
+  if (!MakeDirectories(dir) || chdir(dir.c_str()) != 0) {
     error = "cannot use " + dir + " for the player's files: " + std::strerror(errno);
     if (before >= 0) close(before);
     return false;

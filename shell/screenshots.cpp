@@ -37,7 +37,7 @@ std::string SaveScreenshot() {
   const std::vector<bool> taken = TakenShotNumbers();
   for (int number = 1; number <= MaxScreenshots; ++number) {
     if (taken[size_t(number)]) continue;
-    char name[16];
+    char name[24];  // room for any int: at -O1 the compiler does not see the loop's bound
     std::snprintf(name, sizeof name, "SHOT%04d.PNG", number);
     std::FILE* file = DosCreateNewFile(name);
     if (file == nullptr && errno == EEXIST) continue;  // made meanwhile

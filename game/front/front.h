@@ -16,6 +16,9 @@ void TitleScreen();
 // Title key O: sound, start level by password, speed, players and names,
 // until any other key; then BRAMBO.INI is written.
 void OptionsScreen();
+// Title key C: the play controls of our own, until Escape; then
+// controls.txt is written.
+void ControlsScreen();
 // Title key G: three pages over the title, each until a key.
 void InstructionsScreen();
 // The table in the central box; with waitForKey (title key H) it waits
@@ -32,6 +35,9 @@ std::string EnterText(int16_t x, uint8_t y);
 // The score of a "name@score" entry (or a bare number): a signed decimal
 // after leading spaces, 0 when it is not a 32-bit number.
 int32_t ScoreOf(const std::string& entry);
+
+// Registered with the PC at start-up: "PAUSED" over a shown frame.
+void DrawPausedPicture(uint8_t frame[64000]);
 
 // The title animation as loaded and its digest (the scroller's included).
 class StateDigest;

@@ -77,7 +77,8 @@ static const char* const LoadErrorLines[6] = {nullptr,
 // Loads and starts the kit; the lines are those of its two failures.
 static bool StartKit() {
   if (!SoundKitReadConfig(CardSettings)) {
-    DosWriteLine("Please run SETUP.EXE to configure.");
+    DosWriteLine("No usable SOUND.CFG, so the game is silent: put one in the data directory "
+                 "(the README tells how).");
     return false;
   }
   if (!SoundKitInit(CardSettings)) {

@@ -10,6 +10,7 @@
 #include "host/headless/headless.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/pause.h"
 #include "shell/screenshot.h"
 #include "pc/vga.h"
 
@@ -39,7 +40,7 @@ bool ActionDue() {
 }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr || !AudioKept) return;
+  if (Mixer == nullptr || !AudioKept || MachinePaused()) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);
@@ -118,6 +119,7 @@ void HostPresent() {
 }
 void HostPointerPlaced(int, int) {}
 void HostCommandLine(int, char**) {}
+std::vector<std::string> HostPadMapping() { return {}; }
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 

@@ -152,7 +152,9 @@ TEST_F(EffectsTest, FailuresWriteTheirLineEachTime) {
   LoadEffects();
   StartMusic();
   LoadEffects();
-  EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>(3, "Please run SETUP.EXE to configure."));
+  const std::string noConfig = "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+                               "(the README tells how).";
+  EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>(3, noConfig));
   EXPECT_FALSE(EffectsLoaded);
   EXPECT_FALSE(MusicPlaying);
   FreeEffects();  // nothing loaded: nothing to do
