@@ -4,6 +4,7 @@
 #include "leveledit/editor.h"
 #include "shell/command_line.h"
 #include "shell/datadir.h"
+#include "shell/levelsets.h"
 #include "pc/demo.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  if (!EnterLevelSet(line.Levels, true, text.Command)) return 2;
   // The editor reads its switch from what is left, as it did from DOS; a
   // demo replayed brings the switch it was recorded with.
   DemoDigestProgramState = EditorStateDigest;

@@ -1,5 +1,6 @@
 #include "shell/datadir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 static const char* const LevelFile = "BRAMBO.DAT";
 
@@ -81,14 +83,15 @@ bool MakeDirectories(const std::string& dir) {
   return false;
 }
 
-// The shipped level file into the working directory: written in full to a
-// fresh file first, then linked in under its name, which fails rather than
-// replaces should a BRAMBO.DAT have appeared meanwhile.
-static bool CopyLevelFile(const std::string& shared) {
-  const int in = open((shared + "/" + LevelFile).c_str(), O_RDONLY | O_CLOEXEC);
+// A shipped level file (BRAMBO.DAT, or a set levels/NAME.DAT) into the
+// working directory: written in full to a fresh file first, then linked in
+// under its name, which fails rather than replaces should the file have
+// appeared meanwhile.
+static bool CopyShippedFile(const std::string& shared, const std::string& file) {
+  const int in = open((shared + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
-  char temp[] = "BRAMBO.DAT.XXXXXX";
-  const int out = mkstemp(temp);
+  std::string temp = file + ".XXXXXX";
+  const int out = mkstemp(temp.data());
   int reason = out >= 0 ? 0 : errno;
   char buffer[65536];
   ssize_t got = 0;
@@ -104,10 +107,24 @@ static bool CopyLevelFile(const std::string& shared) {
     return false;
   }
   if (close(out) != 0 && reason == 0) reason = errno;
-  if (reason == 0 && link(temp, LevelFile) != 0 && errno != EEXIST) reason = errno;
-  unlink(temp);
+  if (reason == 0 && link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) reason = errno;
+  unlink(temp.c_str());
   errno = reason;
   return reason == 0;
+}
+
+// The shipped level sets that the directory lacks; a set that cannot be
+// copied is only missing from the choice.
+static void CopyShippedSets(const std::string& shared) {
+  DIR* folder = opendir((shared + "/" + LevelSetFolder).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string file = std::string(LevelSetFolder) + "/" + entry->d_name;
+    if (entry->d_name[0] == '.' || DosFileExists(file)) continue;
+    mkdir(LevelSetFolder, 0755);
+    CopyShippedFile(shared, file);
+  }
+  closedir(folder);
 }
 
 bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error) {
@@ -121,12 +138,13 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
     if (before >= 0) close(before);
     return false;
   }
-  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyLevelFile(shared)) {
+  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyShippedFile(shared, LevelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
     if (before >= 0 && fchdir(before) != 0) error += " (and the folder before it is gone)";
     if (before >= 0) close(before);
     return false;
   }
+  if (!shared.empty()) CopyShippedSets(shared);
   if (before >= 0) close(before);
   DosAppendDirectory(shared);
   return true;

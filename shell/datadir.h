@@ -16,7 +16,8 @@ std::string SharedDataDir();
 std::string ChooseDataDir(const std::string& requested);
 
 // Makes 'dir' (and its parents) when missing, copies BRAMBO.DAT into it
-// from 'shared' when it has none, enters it, and lets the DOS file layer
+// from 'shared' when it has none (and the shipped level sets of levels/
+// that it lacks), enters it, and lets the DOS file layer
 // read from 'shared' whatever the directory lacks (effects, music,
 // SOUND.CFG). Nothing already in 'dir' is ever replaced. On failure
 // returns false with the reason in 'error' and the working directory as it was.

@@ -1,4 +1,5 @@
-// The hall of fame's table and the high-score file BRAMBO.HI.
+// The hall of fame's table and the high-score file BRAMBO.HI (a level
+// set of levels/ keeps its own, levels/NAME.HI: CurrentLevelSet).
 #pragma once
 #include <cstdint>
 #include <cstdio>
