@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pc/level_set.h"
 #include "server/site.h"
 #include "server/text.h"
 
@@ -28,6 +29,11 @@ std::string Cell(const std::string& text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + HtmlEscape(text) + "</td>";
 }
 
+// The address of a set's board page: the shipped set's is the site's root.
+std::string BoardPath(const std::string& set) {
+  return set == ShippedSetName ? "/" : "/?set=" + UrlEncode(set);
+}
+
 void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) {
   BoardQuery query;
   std::string error;
@@ -37,10 +43,18 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
   }
   const std::string& levels = query.Levels;
   const std::string rules = std::to_string(query.Rules);
-  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level file " +
-                     levels + ", rules version " + rules + ". <a href=\"/api/board?levels=" + levels + "&amp;rules=" + rules +
+  const std::string set = HtmlEscape(query.Set);
+  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level set " + set +
+                     ", level file " + levels + ", rules version " + rules + ". <a href=\"/api/board?set=" +
+                     HtmlEscape(UrlEncode(query.Set)) + "&amp;levels=" + levels + "&amp;rules=" + rules +
                      "\">JSON</a></p>\n";
-  const std::vector<Score> board = site.Db.Board(levels, query.Rules, BoardLength);
+  if (site.Settings.Sets.size() > 1) {
+    body += "<p>Boards:";
+    for (const InstalledSet& other : site.Settings.Sets)
+      body += " <a href=\"" + HtmlEscape(BoardPath(other.Name)) + "\">" + HtmlEscape(other.Name) + "</a>";
+    body += "</p>\n";
+  }
+  const std::vector<Score> board = site.Db.Board(query.Set, levels, query.Rules, BoardLength);
   if (board.empty()) {
     body += "<p>No verified games yet.</p>\n";
   } else {
@@ -56,7 +70,9 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
     }
     body += "</table>\n";
   }
-  Page(res, "Shooting Bramboberry: the board", body);
+  Page(res, query.Set == ShippedSetName ? "Shooting Bramboberry: the board"
+                                        : "Shooting Bramboberry: the board of " + query.Set,
+       body);
 }
 
 std::string Field(const json& object, const char* key) {
