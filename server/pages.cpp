@@ -7,6 +7,7 @@
 #include "pc/level_set.h"
 #include "server/site.h"
 #include "server/text.h"
+#include "server/verdict.h"
 
 using nlohmann::json;
 
@@ -119,6 +120,11 @@ void ShowRun(Site& site, const httplib::Request& req, httplib::Response& res) {
   if (!run->Reason.empty()) body += "<p class=\"rejected\">" + HtmlEscape(run->Reason) + ".</p>\n";
   const json report = run->Report.empty() ? json() : json::parse(run->Report, nullptr, false);
   if (report.is_object()) body += ReportHtml(report);
+  // A verified run is on the board of the set it was played on.
+  const InstalledSet* set = run->Status == "verified" && report.is_object()
+                                ? SetPlayed(site.Settings.Sets, Field(report, "levels"), Field(report, "set"))
+                                : nullptr;
+  const std::string board = set != nullptr ? BoardPath(set->Name) : "/";
   body += "<p><a href=\"" + demo + "\">Download the demo</a>";
   if (!site.Settings.WatchUrl.empty()) {
     std::string watch = site.Settings.WatchUrl;
@@ -127,7 +133,9 @@ void ShowRun(Site& site, const httplib::Request& req, httplib::Response& res) {
     if (at != std::string::npos) watch.replace(at, 6, address);
     body += " &middot; <a href=\"" + HtmlEscape(watch) + "\">Watch it</a>";
   }
-  body += " &middot; <a href=\"/api/runs/" + number + "\">JSON</a> &middot; <a href=\"/\">The board</a></p>\n";
+  body += " &middot; <a href=\"/api/runs/" + number + "\">JSON</a> &middot; <a href=\"" + HtmlEscape(board) +
+          "\">The board" + (set != nullptr && set->Name != ShippedSetName ? " of " + HtmlEscape(set->Name) : "") +
+          "</a></p>\n";
   Page(res, "Run " + number, body);
 }
 

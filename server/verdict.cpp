@@ -53,8 +53,8 @@ bool Get(const json& object, const char* key, T& value) {
   return true;
 }
 
-// The installed set played: the one with the level file 'levels', the one
-// called 'recorded' among several; null when none has it.
+}  // namespace
+
 const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::string& levels,
                               const std::string& recorded) {
   const InstalledSet* found = nullptr;
@@ -65,8 +65,6 @@ const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::
   }
   return found;
 }
-
-}  // namespace
 
 Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::vector<InstalledSet>& sets) {
   const json report = run.Started && !run.TimedOut && run.Signal == 0 ? Report(run.Output) : json();

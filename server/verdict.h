@@ -8,6 +8,12 @@
 #include "server/server_files.h"
 #include "server/verifier.h"
 
+// The installed set a run was played on: the one with the level file
+// 'levels', the one called 'recorded' (its recorded set) among several;
+// null when none has it. For the verdict and the run's page.
+const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::string& levels,
+                              const std::string& recorded);
+
 // The verdict on one run: verified only when the replay went as recorded
 // (exit 0 and "verified": true), in the game, on the level file of one of
 // the installed 'sets', within 'maxRetraces' (0: any length); the players'

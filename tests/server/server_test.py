@@ -249,8 +249,9 @@ def whole_path():
         _, _, demo_bytes = server.request("GET", f"/runs/{run_id}.dem")
         check(demo_bytes == read(demo), f"{name}: /runs/{run_id}.dem is the demo as sent")
         status, _, html = server.request("GET", f"/runs/{run_id}")
-        check(status == 200 and all(p["name"].encode() in html for p in expected["players"]),
-              f"{name}: its page names its players")
+        board_page = "/" if board_set == "BRAMBO" else f"/?set={board_set}"
+        check(status == 200 and all(p["name"].encode() in html for p in expected["players"]) and
+              f'href="{board_page}"'.encode() in html, f"{name}: its page names its players and links its board")
     check(played_on == {"BRAMBO", "FIRST"}, f"the demos were played on the shipped set and on FIRST: {played_on}")
     for (board_set, rules), board in boards.items():
         scores = [s["score"] for s in board]
