@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "pc/level_set.h"
-
 #include "server/text.h"
 
 namespace {
