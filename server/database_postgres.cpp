@@ -135,10 +135,10 @@ class PostgresDatabase : public Database {
                         "the verifier was stopped too often before it finished", job.Id);
           continue;
         }
-        const pqxx::row claimed = w.exec_params1(
-            "UPDATE runs SET status = 'verifying', claimed_by = $1, claimed_ms = " NOW_MS
-            ", attempts = $2 WHERE id = $3 RETURNING demo",
-            worker, job.Attempts, job.Id);
+        const pqxx::row claimed =
+            w.exec_params1("UPDATE runs SET status = 'verifying', claimed_by = $1, claimed_ms = " NOW_MS
+                           ", attempts = $2 WHERE id = $3 RETURNING demo",
+                           worker, job.Attempts, job.Id);
         job.Demo = Bytes(claimed[0]);
         return job;
       }
@@ -159,7 +159,8 @@ class PostgresDatabase : public Database {
         w.exec_params(
             "INSERT INTO scores (run_id, player, name, points, level, level_set, levels, rules, date_ms)"
             " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-            id, int(player + 1), score.Name, score.Points, score.Level, verdict.Set, verdict.Levels, verdict.Rules, now);
+            id, int(player + 1), score.Name, score.Points, score.Level, verdict.Set, verdict.Levels, verdict.Rules,
+            now);
       }
       return true;
     });
@@ -209,7 +210,8 @@ class PostgresDatabase : public Database {
   int NewestRules(const std::string& set, const std::string& levels) override {
     return Do([&](pqxx::work& w) {
       return w
-          .exec_params1("SELECT coalesce(max(rules), 0) FROM scores WHERE level_set = $1 AND levels = $2", set, levels)[0]
+          .exec_params1("SELECT coalesce(max(rules), 0) FROM scores WHERE level_set = $1 AND levels = $2", set,
+                        levels)[0]
           .as<int>();
     });
   }

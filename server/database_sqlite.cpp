@@ -102,8 +102,8 @@ class Statement {
 class SqliteDatabase : public Database {
  public:
   explicit SqliteDatabase(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
       const std::string why = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
       sqlite3_close(Db);
       throw DatabaseError("cannot open the database " + file + ": " + why);
@@ -131,9 +131,10 @@ class SqliteDatabase : public Database {
     Transaction t(*this);
     const int64_t now = NowMs();
     for (;;) {
-      Statement next(Db,
-                     "SELECT id, attempts FROM runs WHERE status = 'queued' OR (status = 'verifying' AND claimed_ms < ?)"
-                     " ORDER BY id LIMIT 1");
+      Statement next(
+          Db,
+          "SELECT id, attempts FROM runs WHERE status = 'queued' OR (status = 'verifying' AND claimed_ms < ?)"
+          " ORDER BY id LIMIT 1");
       if (!next.Bind(now - leaseMs).Step()) {
         t.Commit();
         return std::nullopt;
@@ -212,9 +213,10 @@ class SqliteDatabase : public Database {
 
   std::vector<Score> Board(const std::string& set, const std::string& levels, int rules, int limit) override {
     std::lock_guard<std::mutex> hold(Lock);
-    Statement s(Db,
-                "SELECT run_id, name, points, level, date_ms FROM scores WHERE level_set = ? AND levels = ? AND rules = ?"
-                " ORDER BY points DESC, date_ms, run_id, player LIMIT ?");
+    Statement s(
+        Db,
+        "SELECT run_id, name, points, level, date_ms FROM scores WHERE level_set = ? AND levels = ? AND rules = ?"
+        " ORDER BY points DESC, date_ms, run_id, player LIMIT ?");
     s.Bind(set).Bind(levels).Bind(int64_t(rules)).Bind(int64_t(limit));
     std::vector<Score> board;
     while (s.Step()) board.push_back(Score{s.Int(0), s.Text(1), s.Int(2), int(s.Int(3)), s.Int(4)});

@@ -19,11 +19,12 @@ const char* const Style =
     "td.n,th.n{text-align:right}tr:nth-child(even){background:#222}.rejected{color:#f66}.verified{color:#6f6}";
 
 void Page(httplib::Response& res, const std::string& title, const std::string& body) {
-  res.set_content("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-                      HtmlEscape(title) + "</title><style>" + Style + "</style></head><body>\n<h1>" +
-                      HtmlEscape(title) + "</h1>\n" + body + "</body></html>\n",
-                  "text/html; charset=utf-8");
+  res.set_content(
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+          HtmlEscape(title) + "</title><style>" + Style + "</style></head><body>\n<h1>" + HtmlEscape(title) +
+          "</h1>\n" + body + "</body></html>\n",
+      "text/html; charset=utf-8");
 }
 
 std::string Cell(const std::string& text, bool number = false) {
@@ -31,9 +32,7 @@ std::string Cell(const std::string& text, bool number = false) {
 }
 
 // The address of a set's board page: the shipped set's is the site's root.
-std::string BoardPath(const std::string& set) {
-  return set == ShippedSetName ? "/" : "/?set=" + UrlEncode(set);
-}
+std::string BoardPath(const std::string& set) { return set == ShippedSetName ? "/" : "/?set=" + UrlEncode(set); }
 
 void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) {
   BoardQuery query;
@@ -46,9 +45,9 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
   const std::string rules = std::to_string(query.Rules);
   const std::string set = HtmlEscape(query.Set);
   std::string body = "<p>Every score here was proven by replaying the game it was played in. Level set " + set +
-                     ", level file " + levels + ", rules version " + rules + ". <a href=\"/api/board?set=" +
-                     HtmlEscape(UrlEncode(query.Set)) + "&amp;levels=" + levels + "&amp;rules=" + rules +
-                     "\">JSON</a></p>\n";
+                     ", level file " + levels + ", rules version " + rules +
+                     ". <a href=\"/api/board?set=" + HtmlEscape(UrlEncode(query.Set)) + "&amp;levels=" + levels +
+                     "&amp;rules=" + rules + "\">JSON</a></p>\n";
   if (site.Settings.Sets.size() > 1) {
     body += "<p>Boards:";
     for (const InstalledSet& other : site.Settings.Sets)
@@ -71,8 +70,9 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
     }
     body += "</table>\n";
   }
-  Page(res, query.Set == ShippedSetName ? "Shooting Bramboberry: the board"
-                                        : "Shooting Bramboberry: the board of " + query.Set,
+  Page(res,
+       query.Set == ShippedSetName ? "Shooting Bramboberry: the board"
+                                   : "Shooting Bramboberry: the board of " + query.Set,
        body);
 }
 
@@ -158,5 +158,6 @@ void AddPageRoutes(httplib::Server& server, Site& site) {
   server.Get("/", [&site](const httplib::Request& req, httplib::Response& res) { ShowBoard(site, req, res); });
   server.Get("/runs/([^/]*)\\.dem",
              [&site](const httplib::Request& req, httplib::Response& res) { SendDemo(site, req, res); });
-  server.Get("/runs/([^/]*)", [&site](const httplib::Request& req, httplib::Response& res) { ShowRun(site, req, res); });
+  server.Get("/runs/([^/]*)",
+             [&site](const httplib::Request& req, httplib::Response& res) { ShowRun(site, req, res); });
 }

@@ -14,8 +14,8 @@ struct InstalledSet {
 };
 
 struct ServerFiles {
-  std::string ReplaysDir;           // DIR/replays
-  std::vector<InstalledSet> Sets;   // the shipped set first, then levels/ by name
+  std::string ReplaysDir;          // DIR/replays
+  std::vector<InstalledSet> Sets;  // the shipped set first, then levels/ by name
 };
 
 // Makes the folders, takes the digests of the game data's level sets and

@@ -13,13 +13,13 @@
 namespace httplib {
 class Server;
 struct Request;
-}
+}  // namespace httplib
 
 struct SiteSettings {
   std::vector<InstalledSet> Sets;  // the game data's level sets, the shipped one first
-  std::string PublicUrl;       // this server as the world reaches it ("" for relative links)
-  std::string WatchUrl;        // the web build's page; {demo} stands for the demo's address
-  size_t MaxDemoBytes = 1 << 20;  // a ten-minute game is about 42 KB
+  std::string PublicUrl;           // this server as the world reaches it ("" for relative links)
+  std::string WatchUrl;            // the web build's page; {demo} stands for the demo's address
+  size_t MaxDemoBytes = 1 << 20;   // a ten-minute game is about 42 KB
 };
 
 // Everything a request may touch: the database, the limits, and a way to

@@ -18,8 +18,8 @@ struct WorkerSettings {
   VerifierSetup Setup;
   std::vector<InstalledSet> Sets;  // the level sets whose runs are taken
   int Count = 1;
-  int MaxAttempts = 3;          // claims of one run before it is given up
-  std::string Name;             // this server among those sharing the database
+  int MaxAttempts = 3;  // claims of one run before it is given up
+  std::string Name;     // this server among those sharing the database
 };
 
 class WorkerPool {

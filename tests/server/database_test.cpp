@@ -60,22 +60,23 @@ TEST_F(SqliteTest, ADatabaseFromBeforeSetsKeepsItsScoresOnTheShippedBoard) {
   unlink(File.c_str());
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open(File.c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw,
-                         "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
-                         "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL DEFAULT 'queued',"
-                         " demo BLOB NOT NULL, address TEXT NOT NULL, submitted_ms INTEGER NOT NULL, claimed_by TEXT,"
-                         " claimed_ms INTEGER, attempts INTEGER NOT NULL DEFAULT 0, finished_ms INTEGER NOT NULL DEFAULT 0,"
-                         " reason TEXT NOT NULL DEFAULT '', report TEXT NOT NULL DEFAULT '');"
-                         "CREATE INDEX runs_queue ON runs (status, id);"
-                         "CREATE TABLE scores (run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-                         " player INTEGER NOT NULL, name TEXT NOT NULL, points INTEGER NOT NULL, level INTEGER NOT NULL,"
-                         " levels TEXT NOT NULL, rules INTEGER NOT NULL, date_ms INTEGER NOT NULL,"
-                         " PRIMARY KEY (run_id, player));"
-                         "CREATE INDEX scores_board ON scores (levels, rules, points DESC);"
-                         "INSERT INTO runs (status, demo, address, submitted_ms) VALUES ('verified', 'BRAMDEMO', 'a', 1);"
-                         "INSERT INTO scores VALUES (1, 1, 'ANN', 1185, 4, '909b893b8f7a0a88', 2, 2);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(raw,
+                   "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
+                   "CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL DEFAULT 'queued',"
+                   " demo BLOB NOT NULL, address TEXT NOT NULL, submitted_ms INTEGER NOT NULL, claimed_by TEXT,"
+                   " claimed_ms INTEGER, attempts INTEGER NOT NULL DEFAULT 0, finished_ms INTEGER NOT NULL DEFAULT 0,"
+                   " reason TEXT NOT NULL DEFAULT '', report TEXT NOT NULL DEFAULT '');"
+                   "CREATE INDEX runs_queue ON runs (status, id);"
+                   "CREATE TABLE scores (run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
+                   " player INTEGER NOT NULL, name TEXT NOT NULL, points INTEGER NOT NULL, level INTEGER NOT NULL,"
+                   " levels TEXT NOT NULL, rules INTEGER NOT NULL, date_ms INTEGER NOT NULL,"
+                   " PRIMARY KEY (run_id, player));"
+                   "CREATE INDEX scores_board ON scores (levels, rules, points DESC);"
+                   "INSERT INTO runs (status, demo, address, submitted_ms) VALUES ('verified', 'BRAMDEMO', 'a', 1);"
+                   "INSERT INTO scores VALUES (1, 1, 'ANN', 1185, 4, '909b893b8f7a0a88', 2, 2);",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(raw);
   Db = OpenDatabase(File);
   const std::vector<Score> board = Db->Board("BRAMBO", "909b893b8f7a0a88", 2, 100);
