@@ -6,7 +6,7 @@
 #include "pc/host.h"
 
 int main(int argc, char** argv) {
-  const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", "", ""};
+  const ProgramText text{"bramboberry", "Shooting Bramboberry, a bat-and-ball game from the DOS days.", ForGame};
   const CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   HostCommandLine(argc, argv);

@@ -7,8 +7,7 @@
 #include "pc/demo.h"
 
 int main(int argc, char** argv) {
-  const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", "/PLUNK",
-                         "let levels 1 to 20 be edited too"};
+  const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", ForEditor};
   CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;

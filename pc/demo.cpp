@@ -18,11 +18,14 @@
 #include "pc/vga.h"
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
+int RulesVersion = NewestRulesVersion;
 
 namespace {
 
 constexpr char Magic[8] = {'B', 'R', 'A', 'M', 'D', 'E', 'M', 'O'};
-constexpr uint8_t FormatVersion = 1;
+// Format 2 added the rules version after the program; format 1 demos were
+// all recorded under rules 1.
+constexpr uint8_t FormatVersion = 2;
 constexpr uint64_t CheckpointRetraces = 35;
 constexpr long MaxDemoBytes = 64l << 20;
 constexpr long MaxEmbeddedFileBytes = 1l << 20;
@@ -165,6 +168,7 @@ void StartRecording(const std::vector<std::string>& args) {
   Pending.assign(Magic, Magic + sizeof Magic);
   PutByte(FormatVersion);
   PutByte(uint8_t(Program));
+  PutVarint(uint64_t(RulesVersion));
   StartTimeOfDay = HostTimeOfDay();
   PutFixed(StartTimeOfDay);
   PutFixed(LevelFileDigest());
@@ -274,13 +278,18 @@ std::vector<std::string> StartPlaying() {
   Reader in{data};
   in.At = sizeof Magic;
   const uint8_t version = in.Byte();
-  if (version != FormatVersion)
-    Refuse(DemoPath + " is a demo of format " + std::to_string(version) + "; this program plays format " +
+  if (version < 1 || version > FormatVersion)
+    Refuse(DemoPath + " is a demo of format " + std::to_string(version) + "; this program plays formats 1 to " +
            std::to_string(FormatVersion) + ".");
   const uint8_t program = in.Byte();
   if (program != uint8_t(Program))
     Refuse(DemoPath + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
                                                               : " was recorded in the game, not in the level editor."));
+  const uint64_t rules = version == 1 ? 1 : in.Varint();
+  if (rules < 1 || rules > uint64_t(NewestRulesVersion))
+    Refuse(DemoPath + " was recorded under rules version " + std::to_string(rules) +
+           "; this program knows rules versions 1 to " + std::to_string(NewestRulesVersion) + ".");
+  RulesVersion = int(rules);
   StartTimeOfDay = in.Fixed();
   const uint64_t levelDigest = in.Fixed();
   std::vector<std::string> args;
@@ -494,7 +503,8 @@ int DemoFinish(int code) {
   char line[200];
   std::snprintf(line, sizeof line, "%llu retraces in %.3f s, %.0f frames a second; final state %s",
                 (unsigned long long)frames, seconds, seconds > 0 ? double(frames) / seconds : 0.0, digest);
-  DosWriteLine("Demo " + DemoPath + ": " + line + (verdict.empty() ? ", as recorded." : ", " + verdict + "."));
+  DosWriteLine("Demo " + DemoPath + ": rules " + std::to_string(RulesVersion) + ", " + line +
+               (verdict.empty() ? ", as recorded." : ", " + verdict + "."));
   return verdict.empty() ? code : 1;
 }
 

@@ -17,6 +17,13 @@
 
 enum class DemoProgram : uint8_t { Game = 1, Editor = 2 };
 
+// The rules of play a run keeps: every change to how the game plays adds a
+// version and keeps the steps of the older ones, so that every demo plays
+// on as it was recorded. A run plays by the newest; a demo played sets the
+// version it was recorded under (see HACKING.md, Demos).
+constexpr int NewestRulesVersion = 2;
+extern int RulesVersion;
+
 // What the program adds to the machine's digest: its own state. Set by the
 // program before DemoStart.
 extern void (*DemoDigestProgramState)(StateDigest& digest);
@@ -25,8 +32,9 @@ extern void (*DemoDigestProgramState)(StateDigest& digest);
 // arguments and starts what they ask for, in the working directory the
 // program is about to use. A demo to play replaces the arguments with the
 // recorded ones and moves the program into a scratch copy of its files
-// holding the recorded settings. A demo that does not fit this program or
-// its level file is refused with one line and exit code 2. Returns the
+// holding the recorded settings and sets RulesVersion to the recorded one.
+// A demo that does not fit this program or its level file, or comes from
+// newer rules, is refused with one line and exit code 2. Returns the
 // arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 

@@ -2,29 +2,28 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 WindowRequest RequestedWindow;
 
+static bool IsSwitch(const CommandLineOption& row) { return row.Name.rfind("--", 0) != 0; }
+
 static void WriteUsage(std::FILE* out, const ProgramText& text) {
-  const std::string switchPart = text.Switch.empty() ? "" : " [" + text.Switch + "]";
-  std::fprintf(out, "Usage: %s [OPTION]...%s\n", text.Command.c_str(), switchPart.c_str());
+  std::string switches;
+  for (const CommandLineOption& row : OptionsOf(text.Program))
+    if (IsSwitch(row)) switches += " [" + row.Name + "]";
+  std::fprintf(out, "Usage: %s [OPTION]...%s\n", text.Command.c_str(), switches.c_str());
 }
 
 static void WriteHelp(const ProgramText& text) {
   WriteUsage(stdout, text);
   std::printf("%s\n\n", text.Summary.c_str());
-  std::printf("  --fullscreen      start on the whole screen (Alt+Enter switches)\n");
-  std::printf("  --window WxH      open a window of W x H pixels (default 960x720)\n");
-  std::printf("  --data-dir DIR    keep settings, scores and levels in DIR\n");
-  std::printf("  --record FILE     write everything the player does to the demo FILE\n");
-  std::printf("  --playdemo FILE   play the demo FILE in the window (Escape stops it)\n");
-  std::printf("  --timedemo FILE   play the demo FILE without a window, as fast as it goes\n");
-  std::printf("  --no-gamepad      leave game controllers alone\n");
-  std::printf("  --help            show this help and exit\n");
-  std::printf("  --version         show the version and exit\n");
-  if (!text.Switch.empty()) std::printf("  %-16s  %s\n", text.Switch.c_str(), text.SwitchHelp.c_str());
+  for (const CommandLineOption& row : OptionsOf(text.Program)) {
+    const std::string shown = row.Value.empty() ? row.Name : row.Name + " " + row.Value;
+    std::printf("  %-16s  %s\n", shown.c_str(), row.Help.c_str());
+  }
   std::printf("\nWithout --data-dir the files are kept in the working directory when it holds\n"
               "a BRAMBO.DAT, else in $XDG_DATA_HOME/bramboberry (~/.local/share/bramboberry).\n");
 }
@@ -51,12 +50,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
     line.ExitCode = 2;
     return line;
   };
+  const std::vector<CommandLineOption> options = OptionsOf(text.Program);
+  bool passesArguments = false;
+  for (const CommandLineOption& row : options) passesArguments |= IsSwitch(row);
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i], value;
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
+    const auto row = std::find_if(options.begin(), options.end(),
+                                  [&](const CommandLineOption& option) { return option.Name == name; });
+    const bool known = row != options.end() && !IsSwitch(*row);
     const bool demo = name == "--record" || name == "--playdemo" || name == "--timedemo";
-    const bool takesValue = name == "--window" || name == "--data-dir" || demo;
+    const bool takesValue = known && !row->Value.empty();
+    // Another program's option is as unknown here as a made-up one.
+    if (arg.rfind("--", 0) == 0 && !known) return bad("unknown option '" + arg + "'");
     if (takesValue && equals != std::string::npos) {
       value = arg.substr(equals + 1);
       arg = name;
@@ -91,7 +98,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       if (value.empty()) return bad("option '--data-dir' needs a directory");
       line.DataDir = value;
     } else if (arg.empty() || arg[0] != '-') {
-      if (text.Switch.empty()) return bad("unexpected argument '" + arg + "'");
+      if (!passesArguments) return bad("unexpected argument '" + arg + "'");
       line.Args.push_back(arg);
     } else {
       return bad("unknown option '" + arg + "'");

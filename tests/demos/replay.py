@@ -1,19 +1,34 @@
-"""Replays every checked-in demo with --timedemo in the play directory: each
-must end as recorded (every checkpoint, the final state, screen and level
-file), with exit code 0. On a mismatch the program names the first retrace
-that differs; re-record with tools/demos/record.sh when the change is meant."""
+"""Replays every checked-in demo, of every rules version, with --timedemo in
+the play directory: each must end as recorded (every checkpoint, the final
+state, screen and level file), with exit code 0, and say the rules version
+it was recorded under (the demos without one in their name are rules 1). On
+a mismatch the program names the first retrace that differs: a demo of an
+older rules version must never go out of step; those of the newest are
+recorded again with tools/demos/record.sh when the change is meant."""
 import os
+import re
 import subprocess
 import sys
 
+NEWEST_RULES = 2  # a new rules version adds its demos and raises this
+
 game, editor, play_dir, demo_dir = sys.argv[1:5]
 failed = False
-for name, program in [("levels", game), ("gadgets", game), ("past80", game), ("editor", editor)]:
-    demo = os.path.join(demo_dir, name + ".dem")
+names = sorted(n for n in os.listdir(demo_dir) if n.endswith(".dem"))
+for rules in range(1, NEWEST_RULES + 1):
+    for kind in ("levels", "gadgets", "past80", "editor"):
+        if (kind + ".dem" if rules == 1 else "%s-rules%d.dem" % (kind, rules)) not in names:
+            print("FAILED no demo of %s under rules %d" % (kind, rules))
+            failed = True
+for name in names:
+    program = editor if name.startswith("editor") else game
+    found = re.search(r"-rules(\d+)\.dem$", name)
+    rules = found.group(1) if found else "1"
+    demo = os.path.join(demo_dir, name)
     run = subprocess.run([program, "--timedemo", demo], cwd=play_dir, capture_output=True, text=True,
                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=240)
     last = run.stdout.strip().splitlines()[-1] if run.stdout.strip() else "(no output)"
-    ok = run.returncode == 0 and last.endswith(", as recorded.")
+    ok = run.returncode == 0 and last.endswith(", as recorded.") and (": rules %s, " % rules) in last
     print(("ok     " if ok else "FAILED ") + last)
     if not ok:
         failed = True

@@ -4,8 +4,8 @@
 
 namespace {
 
-const ProgramText Game{"bramboberry", "The game.", "", ""};
-const ProgramText Editor{"bramboberry-editor", "The editor.", "/PLUNK", "all levels"};
+const ProgramText Game{"bramboberry", "The game.", ForGame};
+const ProgramText Editor{"bramboberry-editor", "The editor.", ForEditor};
 
 struct Outcome {
   CommandLine Line;
@@ -40,6 +40,7 @@ TEST(CommandLineTest, OptionsThatRun) {
       {{"--window=320x240", "--fullscreen"}, 320, 240, true, ""},
       {{"--data-dir", "/tmp/x"}, 960, 720, false, "/tmp/x"},
       {{"--data-dir=my dir", "--window", "1920x1080"}, 1920, 1080, false, "my dir"},
+      {{"--no-gamepad"}, 960, 720, false, ""},
   };
   for (const Case& c : cases) {
     const Outcome o = Parse(Game, c.args);
@@ -90,6 +91,7 @@ TEST(CommandLineTest, TheEditorKeepsItsDosArguments) {
   EXPECT_EQ(o.Line.Args, (std::vector<std::string>{"prog", "/PLUNK", "", "x"}));
   EXPECT_EQ(o.Line.DataDir, "d");
   EXPECT_EQ(Parse(Editor, {"/PLUNK", "--bogus"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Editor, {"--no-gamepad"}).Line.ExitCode, 2);  // the editor has no pads
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "host/headless/headless.h"
+#include "pc/demo.h"
 
 void HeadlessTest::SetUp() {
   char pattern[] = "/tmp/brambo-test-XXXXXX";
@@ -19,6 +20,7 @@ void HeadlessTest::SetUp() {
   OldDir = std::filesystem::current_path().string();
   std::filesystem::current_path(WorkDir);
   HeadlessReset();
+  RulesVersion = NewestRulesVersion;  // a test of older rules sets them itself
 }
 
 void HeadlessTest::TearDown() {
