@@ -35,7 +35,6 @@ int GameMain() {
   WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
   GfxInit(0);
   InstallKeyboardHandler();
-  ExitRestoreVectors = RestoreKeyboardVector;
   DosSetVector(0x23, WindowClosed);
   ClearKeyState();
   for (;;) {

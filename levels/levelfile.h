@@ -45,9 +45,6 @@ bool SaveLevel(uint8_t level, const Grid& grid);
 // FetchPlayerGrid starts a level with).
 uint16_t CountBerries(const Grid& grid);
 
-// The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two
-// lines and an empty line, exit code 0.
+// The missing-file exit: the two lines and an empty line, exit code 0;
+// DosExit's exit functions leave mode 13h and give the vectors back.
 [[noreturn]] void MissingLevelData();
-// Set by a program that has taken over interrupt vectors (the game's
-// keyboard handler), so that a fatal exit gives them back.
-extern void (*ExitRestoreVectors)();

@@ -61,7 +61,6 @@ std::vector<HostEvent> Queued;
 // Playing.
 std::vector<Record> Records;
 size_t Next;
-bool Applying;
 bool StopRequested, Stopped, OutOfStep;
 std::string ScratchDir;
 std::chrono::steady_clock::time_point TimeStarted;
@@ -200,12 +199,6 @@ void WriteEvent(const HostEvent& e) {
     case HostEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
     case HostEventKind::Close: break;
   }
-}
-
-void Apply(const HostEvent& e) {
-  Applying = true;
-  MachineHostEvent(e);
-  Applying = false;
 }
 
 uint64_t ScreenDigest() {
@@ -362,35 +355,6 @@ bool Due(const Record& r) {
 
 }  // namespace
 
-std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    Mode mode = Mode::Off;
-    if (args[i] == "--record") mode = Mode::Record;
-    if (args[i] == "--playdemo") mode = Mode::Play;
-    if (args[i] == "--timedemo") mode = Mode::Time;
-    if (mode == Mode::Off) {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
-    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
-    Current = mode;
-    DemoPath = args[++i];
-  }
-  Program = program;
-  if (Current == Mode::Off) return rest;
-  if (Current == Mode::Record) {
-    StartRecording(rest);
-    return rest;
-  }
-  if (Current == Mode::Time) {
-    MachineRunVirtual();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
-  }
-  return StartPlaying();
-}
-
 uint64_t DemoStateDigest() {
   StateDigest digest;
   MachineDigestState(digest);
@@ -398,10 +362,12 @@ uint64_t DemoStateDigest() {
   return digest.Result();
 }
 
-bool DemoActive() { return Current != Mode::Off; }
+namespace {
 
-bool DemoTakeHostEvent(const HostEvent& event) {
-  if (Current == Mode::Off || Applying) return false;
+// While a replay runs, live input only stops it; once stopped, the close
+// it raised and what follows reach the program as they come.
+bool TakeHostEvent(const HostEvent& event) {
+  if (Stopped) return false;
   if (Current == Mode::Record) {
     Queued.push_back(event);
   } else if ((event.Kind == HostEventKind::Key && event.A == 0x01) || event.Kind == HostEventKind::Close) {
@@ -410,33 +376,32 @@ bool DemoTakeHostEvent(const HostEvent& event) {
   return true;
 }
 
-void DemoDeliveryPoint() {
-  if (Current == Mode::Off || Stopped) return;
+void DeliveryPoint() {
+  if (Stopped) return;
   const uint64_t retrace = MachineWaitRetraceCalls();
   Point = retrace == PointRetrace ? Point + 1 : 0;
   PointRetrace = retrace;
   if (Current == Mode::Record) {
     for (const HostEvent& event : Queued) {
       WriteEvent(event);
-      Apply(event);
+      MachineApplyHostEvent(event);
     }
     Queued.clear();
     return;
   }
   if (StopRequested) {
     Stopped = true;
-    Applying = true;
-    MachineWindowClosed();
+    MachineApplyHostEvent(HostEvent{HostEventKind::Close, 0, 0});
     return;
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    Apply(HostEvent{HostEventKind(r.Tag), r.A, r.B});
+    MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), r.A, r.B});
   }
 }
 
-void DemoRetraceStarting() {
-  if (Current == Mode::Off || Stopped) return;
+void RetraceStarting() {
+  if (Stopped) return;
   const uint64_t retrace = MachineWaitRetraceCalls();
   if (retrace % CheckpointRetraces != 0) return;
   if (Current == Mode::Record) {
@@ -454,7 +419,8 @@ void DemoRetraceStarting() {
   ++Next;
 }
 
-int DemoFinish(int code) {
+int Finish(int code) {
+  MachineSetTap(nullptr);
   if (Current == Mode::Off || OutOfStep) {
     RemoveScratchCopy();
     return code;
@@ -508,8 +474,42 @@ int DemoFinish(int code) {
   return verdict.empty() ? code : 1;
 }
 
-bool DemoTimeOfDay(uint64_t& nanoseconds) {
-  if (Current == Mode::Off) return false;
-  nanoseconds = StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
-  return true;
+// The recorded start plus the retraces passed.
+uint64_t TimeOfDay() {
+  return StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
+}
+
+const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay};
+
+}  // namespace
+
+std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    Mode mode = Mode::Off;
+    if (args[i] == "--record") mode = Mode::Record;
+    if (args[i] == "--playdemo") mode = Mode::Play;
+    if (args[i] == "--timedemo") mode = Mode::Time;
+    if (mode == Mode::Off) {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
+    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
+    Current = mode;
+    DemoPath = args[++i];
+  }
+  Program = program;
+  if (Current == Mode::Off) return rest;
+  MachineSetTap(&Tap);
+  DosAtExit(Finish);
+  if (Current == Mode::Record) {
+    StartRecording(rest);
+    return rest;
+  }
+  if (Current == Mode::Time) {
+    MachineRunVirtual();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
+  }
+  return StartPlaying();
 }

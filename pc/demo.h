@@ -34,21 +34,10 @@ extern void (*DemoDigestProgramState)(StateDigest& digest);
 // recorded ones and moves the program into a scratch copy of its files
 // holding the recorded settings and sets RulesVersion to the recorded one.
 // A demo that does not fit this program or its level file, or comes from
-// newer rules, is refused with one line and exit code 2. Returns the
-// arguments left for the program.
+// newer rules, is refused with one line and exit code 2. A demo sets the
+// machine's tap (MachineSetTap) and an exit function that ends the demo
+// file or judges the replay. Returns the arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 
 // The whole state as a demo checkpoint sees it: the machine and the program.
 uint64_t DemoStateDigest();
-
-// Called by the PC: whether a demo is being recorded or played; a host
-// event to take (true when the demo has taken it, queued or dropped); a
-// delivery point; a retrace starting; the program ending with 'code'
-// (returns the exit code to use).
-bool DemoActive();
-bool DemoTakeHostEvent(const HostEvent& event);
-void DemoDeliveryPoint();
-void DemoRetraceStarting();
-int DemoFinish(int code);
-// The time of day a demo runs at: the recorded start plus the retraces passed.
-bool DemoTimeOfDay(uint64_t& nanoseconds);

@@ -54,6 +54,15 @@ void DosWriteLine(const std::string& line);
 // program leaves in its own order. The programs call it as they start.
 void DosTakeSignalsAsBreak();
 
-// INT 21h function 4Ch: ends the program. Closes the window and the audio
-// device if they are still open.
+// What runs as the program ends, the one place every exit passes: DosExit
+// calls each function added (the last added first, each once) with the exit
+// code, and ends with the code the last one returns. A function added again
+// moves to the end of the list, so what was set up last is undone first.
+// Called by what sets up something to undo (GfxInit, the keyboard handler,
+// a demo).
+using ExitFunction = int (*)(int code);
+void DosAtExit(ExitFunction function);
+
+// INT 21h function 4Ch: ends the program. Runs the exit functions, then
+// closes the audio device and the window if they are still open.
 [[noreturn]] void DosExit(int code);

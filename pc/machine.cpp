@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/host.h"
 
@@ -17,6 +16,7 @@ static uint64_t WaitRetraceCalls;
 static bool Delivering;
 static bool Virtual;            // no host: a clock that only the waits move
 static uint64_t VirtualClock;
+static const MachineTap* Tap;   // a demo's, or none
 
 // A stall of more than this many frames is not caught up with.
 constexpr uint64_t StallFrames = 4;
@@ -90,24 +90,28 @@ void MachineDeliver() {
   Delivering = true;
   if (!Virtual) HostPumpEvents();
   DosRaiseAskedBreak();
-  DemoDeliveryPoint();
+  if (Tap != nullptr) Tap->DeliveryPoint();
   RaiseDueTicks();
   Delivering = false;
 }
 
-void MachineHostEvent(const HostEvent& e) {
-  switch (e.Kind) {
-    case HostEventKind::Key: MachineKeyEvent(uint8_t(e.A), uint8_t(e.B)); break;
-    case HostEventKind::MouseMove: MachineMouseMotion(e.A, e.B); break;
-    case HostEventKind::MouseTo: MachineMouseAt(e.A, e.B); break;
-    case HostEventKind::Button: MachineMouseButton(e.A, e.B != 0); break;
-    case HostEventKind::Close: MachineWindowClosed(); break;
-  }
+void MachineSetTap(const MachineTap* tap) { Tap = tap; }
+
+uint64_t MachineTimeOfDay() { return Tap != nullptr ? Tap->TimeOfDay() : HostTimeOfDay(); }
+
+void MachineHostEvent(const HostEvent& event) {
+  if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
+  MachineApplyHostEvent(event);
 }
 
-void MachineWindowClosed() {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
-  MachineRaise(0x23);
+void MachineApplyHostEvent(const HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::Key: BiosKeysHostKey(uint8_t(e.A), uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: MouseDriverHostMotion(e.A, e.B); break;
+    case HostEventKind::MouseTo: MouseDriverHostAt(e.A, e.B); break;
+    case HostEventKind::Button: MouseDriverHostButton(e.A, e.B != 0); break;
+    case HostEventKind::Close: MachineRaise(0x23); break;
+  }
 }
 
 static void Present() {
@@ -146,7 +150,7 @@ static void PassFrameStart() {
 }
 
 void MachineWaitRetrace() {
-  DemoRetraceStarting();
+  if (Tap != nullptr) Tap->RetraceStarting();
   ++WaitRetraceCalls;
   Present();
   ResynchroniseAfterStall();
@@ -160,7 +164,7 @@ void MachineWaitRetrace() {
 void MachineIdle() {
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
-  if (DemoActive()) {
+  if (Tap != nullptr) {
     SleepUntil(frame, false);
   } else {
     SleepUntil(std::min(frame, NextTakeableTick()), true);

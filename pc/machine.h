@@ -37,23 +37,42 @@ void VgaDigestState(StateDigest& digest);
 void BiosKeysDigestState(StateDigest& digest);
 void MouseDriverDigestState(StateDigest& digest);
 
-// An input event as it reaches the PC: what the hosts queue, what demos
+// An input event as it reaches the PC: what the hosts hand in, what demos
 // record (the kinds' numbers are the demo file's tags).
-enum class HostEventKind : uint8_t { Key = 1, MouseMove = 2, MouseTo = 3, Button = 4, Close = 5 };
+enum class HostEventKind : uint8_t {
+  Key = 1,        // A: set-1 scan code, bit 7 set when the key is let go; B: the character typed (0 for none)
+  MouseMove = 2,  // A, B: motion in driver units (x runs 0..639, y 0..199), added to the driver's position
+  MouseTo = 3,    // A, B: a position in driver units, where an absolute pointer now is
+  Button = 4,     // A: the button (0 left, 1 right); B: 1 pressed, 0 let go
+  Close = 5       // the close button, Ctrl-C, a termination or a hang-up: interrupt 23h; A, B are 0
+};
 struct HostEvent {
   HostEventKind Kind;
-  int A, B;  // key: scan code (break codes with bit 7), character; motion and position: x, y; button: number, down
+  int A, B;  // as the kind says
 };
-// Hands the event to the call below that takes it.
+// The one way in for input: every host hands every event here, inside
+// HostPumpEvents. The tap, when one is set, sees it first; otherwise it
+// goes to its service at once (MachineApplyHostEvent).
 void MachineHostEvent(const HostEvent& event);
+// Hands an event to the service that takes it, past the tap: what a tap
+// calls for the events it hands on.
+void MachineApplyHostEvent(const HostEvent& event);
 
-// Events from the host.
-void MachineKeyEvent(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
-void MachineMouseMotion(int dx, int dy);                    // driver units
-void MachineMouseAt(int x, int y);                          // driver units
-void MachineMouseButton(int button, bool down);             // 0 left, 1 right
-void MachineWindowClosed();                                 // the close button: interrupt 23h
-void MachineRaise(uint8_t vector);                          // calls the vector, if set
+// What a demo puts between the hosts and the services, and the only places
+// it looks: every host event (TakeHostEvent returns true when it keeps the
+// event, to hand on later or to drop), every delivery point (before the
+// timer ticks), every retrace starting (before the frame is shown), and the
+// time of day. While a tap is set, a key wait sleeps whole frames.
+struct MachineTap {
+  bool (*TakeHostEvent)(const HostEvent& event);
+  void (*DeliveryPoint)();
+  void (*RetraceStarting)();
+  uint64_t (*TimeOfDay)();  // nanoseconds since midnight
+};
+// Sets the tap (nullptr: none). Called by DemoStart and as the demo ends.
+void MachineSetTap(const MachineTap* tap);
+// The time of day, in nanoseconds since midnight: the tap's, else the host's.
+uint64_t MachineTimeOfDay();
 
 // The frame as shown: VgaMemory with the driver's pointer drawn over it.
 void MachineShownFrame(uint8_t frame[64000]);
@@ -61,8 +80,16 @@ const uint8_t* VgaDacTable();  // 768 values as written
 // A DAC value as an 8-bit colour channel.
 inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
+// The services' shares of MachineApplyHostEvent (bioskeys.cpp, mousedrv.cpp).
+void BiosKeysHostKey(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
+void MouseDriverHostMotion(int dx, int dy);                  // driver units
+void MouseDriverHostAt(int x, int y);                        // driver units
+void MouseDriverHostButton(int button, bool down);           // 0 left, 1 right
+void MachineRaise(uint8_t vector);                           // calls the vector, if set (dos.cpp)
+
 // Service internals used by the machine and the hosts.
 void VgaPowerOn();
+void VgaPowerOff();  // as the program ends: out of mode 13h, the window closed
 void BiosKeysPowerOn();
 void DosPowerOn();
 void DosRaiseAskedBreak();  // interrupt 23h, when a signal asked for it

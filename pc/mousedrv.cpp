@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -104,22 +103,19 @@ void MouseDriverYRange(uint16_t min, uint16_t max) {
 void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
-void MachineMouseMotion(int dx, int dy) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
+void MouseDriverHostMotion(int dx, int dy) {
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
-void MachineMouseAt(int x, int y) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
+void MouseDriverHostAt(int x, int y) {
   X = x;
   Y = y;
   ClampPosition();
 }
 
-void MachineMouseButton(int button, bool down) {
-  if (DemoTakeHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
+void MouseDriverHostButton(int button, bool down) {
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {
     state.PressUnread = true;

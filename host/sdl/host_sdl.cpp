@@ -64,16 +64,17 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   uint8_t scanCode, character;
   if (!SdlKeyToPc(key, scanCode, character)) return;
   if (event.type == SDL_KEYDOWN) {
-    MachineKeyEvent(scanCode, character);
+    MachineHostEvent(HostEvent{HostEventKind::Key, scanCode, character});
   } else {
-    MachineKeyEvent(uint8_t(scanCode | 0x80), 0);
+    MachineHostEvent(HostEvent{HostEventKind::Key, scanCode | 0x80, 0});
   }
 }
 
 void HandleMotion(const SDL_MouseMotionEvent& motion) {
   const SDL_Rect area = PictureInWindow();
   if (MouseDriverIsAbsolute()) {
-    MachineMouseAt((motion.x - area.x) * 640 / area.w, (motion.y - area.y) * ScreenHeight / area.h);
+    MachineHostEvent(HostEvent{HostEventKind::MouseTo, (motion.x - area.x) * 640 / area.w,
+                               (motion.y - area.y) * ScreenHeight / area.h});
     return;
   }
   if (!SDL_GetRelativeMouseMode()) return;
@@ -82,7 +83,7 @@ void HandleMotion(const SDL_MouseMotionEvent& motion) {
   const int dx = int(MotionRestX), dy = int(MotionRestY);
   MotionRestX -= dx;
   MotionRestY -= dy;
-  if (dx != 0 || dy != 0) MachineMouseMotion(dx, dy);
+  if (dx != 0 || dy != 0) MachineHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy});
 }
 
 // The desktop pointer to the driver's spot of the picture: the middle of
@@ -159,11 +160,14 @@ void HostPumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-          MachineMouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+          MachineHostEvent(HostEvent{HostEventKind::Button, event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                                     event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0});
         }
         break;
       case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-      case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
+      case SDL_QUIT:  // the close button, or Ctrl-C in the terminal
+        MachineHostEvent(HostEvent{HostEventKind::Close, 0, 0});
+        break;
       default: PadEvent(event); break;
     }
   }

@@ -41,19 +41,19 @@ void SendKey(SDL_Scancode code, bool down) {
   key.sym = SDL_GetKeyFromScancode(code);
   uint8_t scanCode, character;
   if (!SdlKeyToPc(key, scanCode, character)) return;
-  MachineKeyEvent(down ? scanCode : uint8_t(scanCode | 0x80), down ? character : 0);
+  MachineHostEvent(HostEvent{HostEventKind::Key, down ? scanCode : scanCode | 0x80, down ? character : 0});
 }
 
 // Start: play reads Escape as a held key and ends the game; the menus read
 // the character typed, and P plays from the title.
 void SendPOrEscape(bool down) {
   constexpr uint8_t EscapeScanCode = 0x01;
-  MachineKeyEvent(down ? EscapeScanCode : uint8_t(EscapeScanCode | 0x80), down ? uint8_t('p') : 0);
+  MachineHostEvent(HostEvent{HostEventKind::Key, down ? EscapeScanCode : EscapeScanCode | 0x80, down ? 'p' : 0});
 }
 
 void Act(const PadAction& action, bool down) {
   switch (action.What) {
-    case PadAction::MouseButton: MachineMouseButton(action.Value, down); break;
+    case PadAction::MouseButton: MachineHostEvent(HostEvent{HostEventKind::Button, action.Value, down ? 1 : 0}); break;
     case PadAction::Key: SendKey(SDL_Scancode(action.Value), down); break;
     case PadAction::POrEscape: SendPOrEscape(down); break;
     case PadAction::Move:  // read by PadMotion while held
@@ -191,5 +191,5 @@ void PadMotion() {
   MotionRest += tilt * Settings.Speed * UnitsPerPixel * FramesPerSecond * seconds;
   const int dx = int(MotionRest);
   MotionRest -= dx;
-  if (dx != 0) MachineMouseMotion(dx, 0);
+  if (dx != 0) MachineHostEvent(HostEvent{HostEventKind::MouseMove, dx, 0});
 }
