@@ -10,6 +10,7 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "host/sdl/host_sdl.h"
+#include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/machine.h"
 #include "shell/screenshot.h"

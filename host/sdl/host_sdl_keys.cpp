@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "host/sdl/host_sdl.h"
+#include "host/sdl/host_sdl_keys.h"
 
 static uint8_t ScanCodeOf(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return uint8_t(0x3B + (code - SDL_SCANCODE_F1));

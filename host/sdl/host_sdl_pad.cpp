@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pc/host.h"
-#include "host/sdl/host_sdl.h"
+#include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/machine.h"
 
