@@ -15,6 +15,13 @@ constexpr int GridColumns = 18;
 constexpr int GridRows = 10;
 using Grid = BerryCell[GridColumns][GridRows];  // [column][row]
 
+// Where the grid lies on the screen, in the game and in the editor: cell
+// (column, row) is the 13 x 13 picture at (GridLeft + CellPitch * column,
+// GridTop + CellPitch * row), a pixel apart from the next.
+constexpr int GridLeft = 66;
+constexpr int GridTop = 1;
+constexpr int CellPitch = 14;
+
 constexpr int LevelCount = 80;
 constexpr int LevelRecordSize = 541;
 constexpr int LevelCellBytes = 540;

@@ -68,7 +68,7 @@ static void ShowIntroduction(uint8_t player, uint8_t level) {
   if (level >= 1 && level <= LevelCount) DrawText(56, 140, LevelPasswords[level], 146);
   const std::string& name = PlayerNames[player];
   DrawText(int16_t(160 - 13 * int(name.size())), 100, name, 180);
-  PlaySound(10);
+  PlaySound(EffectReady);
   FadeIn(true);
   Pause(true);
   FadeOut(true);
@@ -198,7 +198,7 @@ static void EndLevel(uint8_t player, uint8_t& lives, uint8_t& level) {
   DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
   DrawBorder();
   if (LifeLost) {
-    PlaySound(8);
+    PlaySound(EffectLife);
     StorePlayerGrid(player);
     lives--;
     DrawText(125, 140, "OOPS!", 116);
@@ -206,7 +206,7 @@ static void EndLevel(uint8_t player, uint8_t& lives, uint8_t& level) {
     FadeOut(true);
   }
   if (LevelComplete) {
-    PlaySound(12);
+    PlaySound(EffectGladness);
     // No gadget is carried into the next level.
     for (int k = 1; k <= 8; ++k) {
       GadgetSlots[player][k] = 0;
