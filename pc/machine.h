@@ -1,6 +1,7 @@
 // The inside of the PC: where host events and timer ticks are delivered,
 // the display's frame schedule, and the hooks between the services and the
-// hosts. Only platform/ uses it.
+// hosts. Only pc/, shell/, host/ and the tests use it. Defined in machine.cpp
+// but where a section names another file of pc/.
 #pragma once
 #include <cstdint>
 
@@ -31,7 +32,8 @@ uint64_t MachineNow();
 void MachineRunVirtual();
 bool MachineIsVirtual();
 
-// The services' state that programs can see, for demo checkpoints.
+// The services' state that programs can see, for demo checkpoints: the
+// whole, and each service's share (vga.cpp, bioskeys.cpp, mousedrv.cpp).
 void MachineDigestState(StateDigest& digest);
 void VgaDigestState(StateDigest& digest);
 void BiosKeysDigestState(StateDigest& digest);
@@ -74,9 +76,10 @@ void MachineSetTap(const MachineTap* tap);
 // The time of day, in nanoseconds since midnight: the tap's, else the host's.
 uint64_t MachineTimeOfDay();
 
-// The frame as shown: VgaMemory with the driver's pointer drawn over it.
+// The frame as shown: VgaMemory with the driver's pointer drawn over it,
+// and the DAC's 768 values as written (vga.cpp).
 void MachineShownFrame(uint8_t frame[64000]);
-const uint8_t* VgaDacTable();  // 768 values as written
+const uint8_t* VgaDacTable();
 // A DAC value as an 8-bit colour channel.
 inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
@@ -87,7 +90,8 @@ void MouseDriverHostAt(int x, int y);                        // driver units
 void MouseDriverHostButton(int button, bool down);           // 0 left, 1 right
 void MachineRaise(uint8_t vector);                           // calls the vector, if set (dos.cpp)
 
-// Service internals used by the machine and the hosts.
+// Service internals used by the machine and the hosts, each defined in the
+// service's file: vga.cpp, bioskeys.cpp, dos.cpp, pit.cpp, mousedrv.cpp.
 void VgaPowerOn();
 void VgaPowerOff();  // as the program ends: out of mode 13h, the window closed
 void BiosKeysPowerOn();
