@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game/data/data_state.h"
+#include "game/data/highscores.h"
+#include "game/data/settings.h"
 #include "game/front/front.h"
 #include "game/play/play.h"
 #include "game/sound/sound.h"
@@ -12,6 +14,8 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
+#include "levels/levelfile.h"
+#include "pc/demo.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
@@ -40,4 +44,9 @@ void GameStateDigest(StateDigest& digest) {
   DataStateDigest(digest);
   PlayStateDigest(digest);
   TitleStateDigest(digest);
+}
+
+void GameDemoSetUp() {
+  DemoDigestProgramState = GameStateDigest;
+  DemoProgramFiles = {LevelFileName, {SettingsFileName, HighScoreFileName}};
 }

@@ -2,6 +2,7 @@
 #include "game/startup.h"
 #include "shell/command_line.h"
 #include "shell/datadir.h"
+#include "levels/levelfile.h"
 #include "pc/demo.h"
 #include "pc/host.h"
 
@@ -10,8 +11,8 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   HostCommandLine(argc, argv);
-  if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
-  DemoDigestProgramState = GameStateDigest;
+  if (!EnterPlayersDataDir(line.DataDir, LevelFileName, text.Command)) return 1;
+  GameDemoSetUp();
   DemoStart(DemoProgram::Game, line.Demo);
   return GameMain();
 }

@@ -18,6 +18,7 @@
 #include "pc/vga.h"
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
+DemoFiles DemoProgramFiles;
 int RulesVersion = NewestRulesVersion;
 
 namespace {
@@ -29,8 +30,6 @@ constexpr uint8_t FormatVersion = 2;
 constexpr uint64_t CheckpointRetraces = 35;
 constexpr long MaxDemoBytes = 64l << 20;
 constexpr long MaxEmbeddedFileBytes = 1l << 20;
-constexpr const char* const EmbeddedFiles[] = {"BRAMBO.INI", "BRAMBO.HI"};
-constexpr const char* const LevelFileName = "BRAMBO.DAT";
 
 enum Tag : uint8_t { CheckpointTag = 6, EndTag = 7 };
 
@@ -155,7 +154,7 @@ bool ReadRegularFile(const std::string& path, long limit, std::string& bytes) {
 uint64_t LevelFileDigest() {
   std::string bytes;
   StateDigest digest;
-  if (ReadRegularFile(DosResolveName(LevelFileName), 16l << 20, bytes)) digest.Add(bytes);
+  if (ReadRegularFile(DosResolveName(DemoProgramFiles.LevelFile), 16l << 20, bytes)) digest.Add(bytes);
   return digest.Result();
 }
 
@@ -173,7 +172,7 @@ void StartRecording(const std::vector<std::string>& args) {
   PutFixed(LevelFileDigest());
   PutVarint(args.size());
   for (const std::string& arg : args) PutBytes(arg);
-  for (const char* name : EmbeddedFiles) {
+  for (const std::string& name : DemoProgramFiles.Embedded) {
     std::string bytes;
     const bool present = ReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
     PutByte(present ? 1 : 0);
@@ -231,7 +230,7 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
       const std::string name = entry->d_name;
       std::string bytes;
       bool isEmbedded = false;
-      for (const char* e : EmbeddedFiles) isEmbedded |= strcasecmp(name.c_str(), e) == 0;
+      for (const std::string& e : DemoProgramFiles.Embedded) isEmbedded |= strcasecmp(name.c_str(), e.c_str()) == 0;
       if (isEmbedded || !ReadRegularFile(name, 16l << 20, bytes)) continue;
       if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -242,7 +241,7 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
   }
   for (int i = 0; i < 2; ++i) {
     if (!present[i]) continue;
-    if (std::FILE* f = std::fopen((ScratchDir + "/" + EmbeddedFiles[i]).c_str(), "wb")) {
+    if (std::FILE* f = std::fopen((ScratchDir + "/" + DemoProgramFiles.Embedded[i]).c_str(), "wb")) {
       std::fwrite(embedded[i].data(), 1, embedded[i].size(), f);
       std::fclose(f);
     }

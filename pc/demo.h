@@ -28,6 +28,15 @@ extern int RulesVersion;
 // program before DemoStart.
 extern void (*DemoDigestProgramState)(StateDigest& digest);
 
+// The program's files a demo knows: the level file, whose digest it checks,
+// and the two files it holds and replays from (the settings, the hall of
+// fame). Set by the program before DemoStart.
+struct DemoFiles {
+  std::string LevelFile;
+  std::string Embedded[2];
+};
+extern DemoFiles DemoProgramFiles;
+
 // Takes --record FILE, --playdemo FILE and --timedemo FILE out of the
 // arguments and starts what they ask for, in the working directory the
 // program is about to use. A demo to play replaces the arguments with the

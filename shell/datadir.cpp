@@ -13,8 +13,6 @@
 
 #include "pc/dos.h"
 
-static const char* const LevelFile = "BRAMBO.DAT";
-
 static bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -39,9 +37,9 @@ static std::string HomeDir() {
   return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
 }
 
-std::string ChooseDataDir(const std::string& requested) {
+std::string ChooseDataDir(const std::string& requested, const std::string& levelFile) {
   if (!requested.empty()) return requested;
-  if (DosFileExists(LevelFile)) return ".";
+  if (DosFileExists(levelFile)) return ".";
   // A relative XDG_DATA_HOME is invalid and is ignored, as the base
   // directory rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -67,12 +65,12 @@ static bool MakeDirs(const std::string& dir) {
 
 // The shipped level file into the working directory: written in full to a
 // fresh file first, then linked in under its name, which fails rather than
-// replaces should a BRAMBO.DAT have appeared meanwhile.
-static bool CopyLevelFile(const std::string& shared) {
-  const int in = open((shared + "/" + LevelFile).c_str(), O_RDONLY | O_CLOEXEC);
+// replaces should a level file have appeared meanwhile.
+static bool CopyLevelFile(const std::string& shared, const std::string& levelFile) {
+  const int in = open((shared + "/" + levelFile).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
-  char temp[] = "BRAMBO.DAT.XXXXXX";
-  const int out = mkstemp(temp);
+  std::string temp = levelFile + ".XXXXXX";
+  const int out = mkstemp(temp.data());
   bool copied = out >= 0;
   char buffer[65536];
   ssize_t got = 0;
@@ -80,14 +78,15 @@ static bool CopyLevelFile(const std::string& shared) {
   copied = copied && got == 0 && fchmod(out, 0644) == 0 && fsync(out) == 0;
   close(in);
   if (out < 0) return false;
-  copied = close(out) == 0 && copied && (link(temp, LevelFile) == 0 || errno == EEXIST);
+  copied = close(out) == 0 && copied && (link(temp.c_str(), levelFile.c_str()) == 0 || errno == EEXIST);
   const int reason = errno;
-  unlink(temp);
+  unlink(temp.c_str());
   errno = reason;
   return copied;
 }
 
-bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error) {
+bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile,
+                  std::string& error) {
   if (dir.empty()) {
     error = "no home directory for the player's files; name one with --data-dir";
     return false;
@@ -96,7 +95,7 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
     error = "cannot use " + dir + " for the player's files: " + std::strerror(errno);
     return false;
   }
-  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyLevelFile(shared)) {
+  if (!shared.empty() && !DosFileExists(levelFile) && !CopyLevelFile(shared, levelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
     return false;
   }
@@ -104,9 +103,9 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
   return true;
 }
 
-bool EnterPlayersDataDir(const std::string& requested, const std::string& command) {
+bool EnterPlayersDataDir(const std::string& requested, const std::string& levelFile, const std::string& command) {
   std::string error;
-  if (EnterDataDir(ChooseDataDir(requested), SharedDataDir(), error)) return true;
+  if (EnterDataDir(ChooseDataDir(requested, levelFile), SharedDataDir(), levelFile, error)) return true;
   std::fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
   return false;
 }

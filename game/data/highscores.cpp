@@ -4,7 +4,6 @@
 #include "levels/random.h"
 #include "pc/dos.h"
 
-static const char* const HighScoreFileName = "BRAMBO.HI";
 static const char* const DefaultHighScores[11] = {
     "",          "pib@10000",   "dax@5000", "moxel@4000", "jub@3000", "tolk@2000",
     "grimbo@1000", "vep@800",   "kiz@600",  "og@400",     "frum@200"};

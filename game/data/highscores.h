@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+constexpr const char* HighScoreFileName = "BRAMBO.HI";
+
 extern std::string HighScores[11];  // 1..10, "name@score"
 
 // BRAMBO.HI into HighScores 1..10 at start-up (LoadDataFiles); an unreadable

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "levels/levelfile.h"
 #include "pc/dos.h"
 #include "tests/support/test_support.h"
 
@@ -73,7 +74,7 @@ TEST_F(DataDirTest, TheDirectoryMeant) {
     setenv("HOME", c.home, 1);
     if (c.levelsHere) WriteFileText("brambo.dat", "levels");
     else std::remove("brambo.dat");
-    EXPECT_EQ(ChooseDataDir(c.requested), c.expected) << "requested '" << c.requested << "', XDG_DATA_HOME "
+    EXPECT_EQ(ChooseDataDir(c.requested, LevelFileName), c.expected) << "requested '" << c.requested << "', XDG_DATA_HOME "
                                                       << (c.xdg ? c.xdg : "unset") << ", levels here " << c.levelsHere;
   }
 }
@@ -81,7 +82,7 @@ TEST_F(DataDirTest, TheDirectoryMeant) {
 TEST_F(DataDirTest, FirstStartMakesTheDirectoryAndCopiesTheLevels) {
   const std::string dir = WorkDir + "/home/.local/share/bramboberry";
   std::string error;
-  ASSERT_TRUE(EnterDataDir(dir, Shared, error)) << error;
+  ASSERT_TRUE(EnterDataDir(dir, Shared, LevelFileName, error)) << error;
   EXPECT_EQ(std::filesystem::current_path(), dir);
   struct stat info;
   ASSERT_EQ(stat(dir.c_str(), &info), 0);
@@ -106,7 +107,7 @@ TEST_F(DataDirTest, ThePlayersFilesAreNeverReplaced) {
   std::filesystem::create_directory("player");
   WriteFileText("player/brambo.dat", "own levels");
   std::string error;
-  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, error)) << error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, LevelFileName, error)) << error;
   EXPECT_EQ(ReadFileText("brambo.dat"), "own levels");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
@@ -114,17 +115,17 @@ TEST_F(DataDirTest, ThePlayersFilesAreNeverReplaced) {
 TEST_F(DataDirTest, FailuresAreSaid) {
   std::string error;
   WriteFileText("afile", "x");
-  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile", Shared, error));
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile", Shared, LevelFileName, error));
   EXPECT_NE(error.find("afile"), std::string::npos) << error;
-  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile/below", Shared, error));
-  EXPECT_FALSE(EnterDataDir("", Shared, error));
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile/below", Shared, LevelFileName, error));
+  EXPECT_FALSE(EnterDataDir("", Shared, LevelFileName, error));
   EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
   EXPECT_EQ(std::filesystem::current_path(), WorkDir);
 
   // Without shipped levels the directory is still entered: the programs
   // then report the missing level file in their own words.
   std::filesystem::create_directory("bare");
-  ASSERT_TRUE(EnterDataDir(WorkDir + "/empty", WorkDir + "/bare", error)) << error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/empty", WorkDir + "/bare", LevelFileName, error)) << error;
   EXPECT_FALSE(DosFileExists("BRAMBO.DAT"));
 }
 

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   WriteSettings();
   WriteDefaultHighScores();
 
-  DemoDigestProgramState = GameStateDigest;
+  GameDemoSetUp();
   DemoStart(DemoProgram::Game, {"--record", argv[2]});
   Autopilot pilot(kind->Style);
   size_t menuKey = 0;
