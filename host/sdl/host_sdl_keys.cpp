@@ -8,6 +8,7 @@
 static uint8_t ScanCodeOf(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return uint8_t(0x3B + (code - SDL_SCANCODE_F1));
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return uint8_t(0x02 + (code - SDL_SCANCODE_1));
+  // clang-format off
   static const struct { SDL_Scancode Sdl; uint8_t Pc; } Table[] = {
       {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_MINUS, 0x0C}, {SDL_SCANCODE_EQUALS, 0x0D},
       {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_TAB, 0x0F}, {SDL_SCANCODE_Q, 0x10},
@@ -36,6 +37,7 @@ static uint8_t ScanCodeOf(SDL_Scancode code) {
       {SDL_SCANCODE_DELETE, 0x53}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_F11, 0x57},
       {SDL_SCANCODE_F12, 0x58},
   };
+  // clang-format on
   for (const auto& entry : Table) {
     if (entry.Sdl == code) return entry.Pc;
   }

@@ -23,6 +23,7 @@ static uint8_t ScanCodeOf(const char* code) {
     if (number == 11 || number == 12) return uint8_t(0x57 + number - 11);
     return 0;
   }
+  // clang-format off
   static const struct { const char* Code; uint8_t Pc; } Table[] = {
       {"Escape", 0x01}, {"Minus", 0x0C}, {"Equal", 0x0D}, {"Backspace", 0x0E}, {"Tab", 0x0F},
       {"BracketLeft", 0x1A}, {"BracketRight", 0x1B}, {"Enter", 0x1C}, {"NumpadEnter", 0x1C},
@@ -36,6 +37,7 @@ static uint8_t ScanCodeOf(const char* code) {
       {"End", 0x4F}, {"Numpad1", 0x4F}, {"ArrowDown", 0x50}, {"Numpad2", 0x50}, {"PageDown", 0x51},
       {"Numpad3", 0x51}, {"Insert", 0x52}, {"Numpad0", 0x52}, {"Delete", 0x53}, {"NumpadDecimal", 0x53},
   };
+  // clang-format on
   for (const auto& entry : Table) {
     if (std::strcmp(entry.Code, code) == 0) return entry.Pc;
   }
