@@ -352,7 +352,46 @@ bool Due(const Record& r) {
   return r.Tag < CheckpointTag && (r.Retrace < PointRetrace || (r.Retrace == PointRetrace && r.Point <= Point));
 }
 
+// The tap a demo sets on the machine, and its end (below).
+bool TakeHostEvent(const HostEvent& event);
+void DeliveryPoint();
+void RetraceStarting();
+uint64_t TimeOfDay();
+int Finish(int code);
+const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay};
+
 }  // namespace
+
+std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    Mode mode = Mode::Off;
+    if (args[i] == "--record") mode = Mode::Record;
+    if (args[i] == "--playdemo") mode = Mode::Play;
+    if (args[i] == "--timedemo") mode = Mode::Time;
+    if (mode == Mode::Off) {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
+    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
+    Current = mode;
+    DemoPath = args[++i];
+  }
+  Program = program;
+  if (Current == Mode::Off) return rest;
+  MachineSetTap(&Tap);
+  DosAtExit(Finish);
+  if (Current == Mode::Record) {
+    StartRecording(rest);
+    return rest;
+  }
+  if (Current == Mode::Time) {
+    MachineRunVirtual();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
+  }
+  return StartPlaying();
+}
 
 uint64_t DemoStateDigest() {
   StateDigest digest;
@@ -478,37 +517,4 @@ uint64_t TimeOfDay() {
   return StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
 }
 
-const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay};
-
 }  // namespace
-
-std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    Mode mode = Mode::Off;
-    if (args[i] == "--record") mode = Mode::Record;
-    if (args[i] == "--playdemo") mode = Mode::Play;
-    if (args[i] == "--timedemo") mode = Mode::Time;
-    if (mode == Mode::Off) {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
-    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
-    Current = mode;
-    DemoPath = args[++i];
-  }
-  Program = program;
-  if (Current == Mode::Off) return rest;
-  MachineSetTap(&Tap);
-  DosAtExit(Finish);
-  if (Current == Mode::Record) {
-    StartRecording(rest);
-    return rest;
-  }
-  if (Current == Mode::Time) {
-    MachineRunVirtual();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
-  }
-  return StartPlaying();
-}
