@@ -6,6 +6,7 @@
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/front/outcome.h"
 #include "game/play/play.h"
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
@@ -31,6 +32,7 @@ void GameStateReset() {
   DataStateReset();
   PlayStateReset();
   TitleStateReset();
+  OutcomeStateReset();
 }
 
 void GameStateDigest(StateDigest& digest) {
@@ -48,5 +50,6 @@ void GameStateDigest(StateDigest& digest) {
 
 void GameDemoSetUp() {
   DemoDigestProgramState = GameStateDigest;
+  DemoProgramOutcome = GameOutcome;
   DemoProgramFiles = {LevelFileName, {SettingsFileName, HighScoreFileName}};
 }

@@ -11,7 +11,7 @@ void GameStateReset();
 // whole runs (the machine's part is added by DemoStateDigest).
 void GameStateDigest(StateDigest& digest);
 
-// What a demo of the game digests and holds: the state above, the level
-// file, the settings and the hall of fame. The game and its demo recorder
+// What a demo of the game digests, holds and tells: the state above, the
+// level file, the settings and the hall of fame, the outcome. The game and its demo recorder
 // call it before DemoStart.
 void GameDemoSetUp();

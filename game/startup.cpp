@@ -9,6 +9,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
+#include "pc/demo.h"
 #include "pc/dos.h"
 #include "pc/vga.h"
 #include "shell/window.h"
@@ -39,7 +40,9 @@ int GameMain() {
   ClearKeyState();
   for (;;) {
     TitleScreen();
+    DemoGameStarting();
     PlayGame(PlayerCount, StartLevel);
+    DemoGameEnded();
   }
 }
 

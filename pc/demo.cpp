@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/demo_keep.h"
+#include "pc/demo_report.h"
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -19,6 +22,7 @@
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
 DemoFiles DemoProgramFiles;
+DemoOutcome (*DemoProgramOutcome)() = nullptr;
 int RulesVersion = NewestRulesVersion;
 
 namespace {
@@ -31,41 +35,76 @@ constexpr uint64_t CheckpointRetraces = 35;
 constexpr long MaxDemoBytes = 64l << 20;
 constexpr long MaxEmbeddedFileBytes = 1l << 20;
 
-enum Tag : uint8_t { CheckpointTag = 6, EndTag = 7 };
+// A game's start (P on the title) and end (with what it achieved) are
+// marked in the stream: the kept games are cut at their ends, and the
+// viewer and --list-demos find them there.
+enum Tag : uint8_t { CheckpointTag = 6, EndTag = 7, GameStartTag = 8, GameEndTag = 9 };
 
-enum class Mode { Off, Record, Play, Time };
+enum class Mode { Off, Record, Play, Time, Verify };
 
 struct Record {
   uint8_t Tag;
   uint64_t Retrace, Point;  // the stamp
-  int A, B;
+  int A, B;                 // a game's end: B indexes the outcomes
   uint64_t Digest, ScreenDigest, LevelFile;
+  size_t Offset;            // where it starts in the file
+};
+
+// A demo file as read: what the run started from, its records, and what
+// each game in it achieved. Error says why it cannot be played.
+struct DemoFile {
+  std::string Error;
+  uint64_t Rules = 0, TimeOfDay = 0, LevelDigest = 0;
+  std::vector<std::string> Args;
+  std::string Embedded[2];
+  bool Present[2] = {};
+  std::vector<Record> Records;
+  std::vector<DemoOutcome> Outcomes;
 };
 
 Mode Current = Mode::Off;
 std::string DemoPath;
 DemoProgram Program;
 uint64_t StartTimeOfDay;
+bool Json;            // --verify --json
+DemoVerdict Verdict;  // what --verify reports
 
 // The stamp of the delivery point the program is at.
 uint64_t PointRetrace = ~uint64_t(0), Point;
 
-// Recording: host events wait here for the next delivery point.
+// Recording: host events wait here for the next delivery point. The
+// whole stream is kept in memory too while games are kept (KeepDir).
 std::FILE* Out;
+std::string KeepDir;
+std::vector<uint8_t> Kept;
 std::vector<uint8_t> Pending;  // bytes not yet written
 StateDigest OutChecksum;
 uint64_t LastRetraceWritten;
 std::vector<HostEvent> Queued;
 
 // Playing.
+std::vector<uint8_t> Played;  // the demo file's bytes
 std::vector<Record> Records;
 size_t Next;
 bool StopRequested, Stopped, OutOfStep;
 std::string ScratchDir;
 std::chrono::steady_clock::time_point TimeStarted;
 
+void WriteReport() {
+  Verdict.Program = Program;
+  if (DemoProgramOutcome != nullptr && Verdict.Retraces > 0) Verdict.Outcome = DemoProgramOutcome();
+  const std::string report = Json ? DemoReportJson(Verdict) + "\n" : DemoReportText(DemoPath, Verdict);
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+}
+
 [[noreturn]] void Refuse(const std::string& line) {
-  std::printf("%s\n", line.c_str());
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    WriteReport();
+  } else {
+    std::printf("%s\n", line.c_str());
+  }
   std::fflush(stdout);
   std::exit(2);
 }
@@ -88,10 +127,37 @@ void PutBytes(const std::string& s) {
   PutVarint(s.size());
   Pending.insert(Pending.end(), s.begin(), s.end());
 }
+void PutOutcome(const DemoOutcome& o) {
+  PutBytes(o.Set);
+  PutVarint(o.Players.size());
+  for (const DemoPlayer& p : o.Players) {
+    PutBytes(p.Name);
+    PutSigned(p.Score);
+    PutVarint(uint64_t(p.Level));
+    PutVarint(uint64_t(p.Lives));
+  }
+  PutVarint(o.HallOfFame.size());
+  for (const DemoHallPlace& h : o.HallOfFame) {
+    PutVarint(uint64_t(h.Place));
+    PutBytes(h.Name);
+    PutSigned(h.Score);
+  }
+}
+
 void Flush() {
   OutChecksum.Bytes(Pending.data(), Pending.size());
-  std::fwrite(Pending.data(), 1, Pending.size(), Out);
-  std::fflush(Out);
+  if (Out != nullptr) {
+    std::fwrite(Pending.data(), 1, Pending.size(), Out);
+    std::fflush(Out);
+  }
+  if (!KeepDir.empty()) {
+    Kept.insert(Kept.end(), Pending.begin(), Pending.end());
+    if (Kept.size() > size_t(DemoMaxKeptBytes)) {
+      DosWriteLine("This run is too long to keep its games: no more go into " + KeepDir + ".");
+      KeepDir.clear();
+      Kept = std::vector<uint8_t>();
+    }
+  }
   Pending.clear();
 }
 
@@ -124,6 +190,30 @@ struct Reader {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v |= uint64_t(Byte()) << (8 * i);
     return v;
+  }
+  DemoOutcome Outcome() {
+    DemoOutcome o;
+    o.Set = Bytes(255);
+    const uint64_t players = Varint();
+    if (players > 8) Bad = true;
+    for (uint64_t i = 0; i < players && !Bad; ++i) {
+      DemoPlayer p;
+      p.Name = Bytes(255);
+      p.Score = int32_t(Signed());
+      p.Level = int(Varint() & 0xFF);
+      p.Lives = int(Varint() & 0xFF);
+      o.Players.push_back(p);
+    }
+    const uint64_t places = Varint();
+    if (places > 10) Bad = true;
+    for (uint64_t i = 0; i < places && !Bad; ++i) {
+      DemoHallPlace h;
+      h.Place = int(Varint() & 0xFF);
+      h.Name = Bytes(255);
+      h.Score = int32_t(Signed());
+      o.HallOfFame.push_back(h);
+    }
+    return o;
   }
   std::string Bytes(size_t limit) {
     const uint64_t n = Varint();
@@ -161,9 +251,12 @@ uint64_t LevelFileDigest() {
 // --- recording -----------------------------------------------------------
 
 void StartRecording(const std::vector<std::string>& args) {
-  Out = std::fopen(DemoPath.c_str(), "wb");
-  if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
+  if (!DemoPath.empty()) {
+    Out = std::fopen(DemoPath.c_str(), "wb");
+    if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
+  }
   Pending.assign(Magic, Magic + sizeof Magic);
+  Kept.clear();
   PutByte(FormatVersion);
   PutByte(uint8_t(Program));
   PutVarint(uint64_t(RulesVersion));
@@ -206,6 +299,28 @@ uint64_t ScreenDigest() {
   digest.Bytes(VgaDacTable(), 768);
   return digest.Result();
 }
+
+// The end record at the stamp the program is at, after everything
+// flushed: its digests and the checksum of the stream up to it.
+std::vector<uint8_t> EndRecord() {
+  std::vector<uint8_t> before;
+  before.swap(Pending);
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  PutByte(EndTag);
+  PutVarint(retrace - LastRetraceWritten);
+  PutVarint(retrace == PointRetrace ? Point + 1 : 0);
+  PutFixed(DemoStateDigest());
+  PutFixed(ScreenDigest());
+  PutFixed(LevelFileDigest());
+  StateDigest sum = OutChecksum;
+  sum.Bytes(Pending.data(), Pending.size());
+  PutFixed(sum.Result());
+  std::vector<uint8_t> end;
+  end.swap(Pending);
+  Pending.swap(before);
+  return end;
+}
+
 
 // --- playing -------------------------------------------------------------
 
@@ -262,42 +377,47 @@ void RemoveScratchCopy() {
   ScratchDir.clear();
 }
 
-std::vector<std::string> StartPlaying() {
-  const std::vector<uint8_t> data = ReadDemoFile();
-  const std::string damaged = DemoPath + " is not a whole demo: it is damaged or cut short.";
-  if (data.size() < sizeof Magic + 2 || std::memcmp(data.data(), Magic, sizeof Magic) != 0)
-    Refuse(DemoPath + " is not a demo of Shooting Bramboberry.");
+// The demo in 'data' for 'program' (0: either), read to its end record.
+DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, uint8_t expected) {
+  DemoFile file;
+  if (data.size() < sizeof Magic + 2 || std::memcmp(data.data(), Magic, sizeof Magic) != 0) {
+    file.Error = path + " is not a demo of Shooting Bramboberry.";
+    return file;
+  }
   Reader in{data};
   in.At = sizeof Magic;
   const uint8_t version = in.Byte();
-  if (version < 1 || version > FormatVersion)
-    Refuse(DemoPath + " is a demo of format " + std::to_string(version) + "; this program plays formats 1 to " +
-           std::to_string(FormatVersion) + ".");
+  if (version < 1 || version > FormatVersion) {
+    file.Error = path + " is a demo of format " + std::to_string(version) + "; this program plays formats 1 to " +
+                 std::to_string(FormatVersion) + ".";
+    return file;
+  }
   const uint8_t program = in.Byte();
-  if (program != uint8_t(Program))
-    Refuse(DemoPath + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
-                                                              : " was recorded in the game, not in the level editor."));
-  const uint64_t rules = version == 1 ? 1 : in.Varint();
-  if (rules < 1 || rules > uint64_t(NewestRulesVersion))
-    Refuse(DemoPath + " was recorded under rules version " + std::to_string(rules) +
-           "; this program knows rules versions 1 to " + std::to_string(NewestRulesVersion) + ".");
-  RulesVersion = int(rules);
-  StartTimeOfDay = in.Fixed();
-  const uint64_t levelDigest = in.Fixed();
-  std::vector<std::string> args;
+  if (expected != 0 && program != expected) {
+    file.Error = path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
+                                                                : " was recorded in the game, not in the level editor.");
+    return file;
+  }
+  file.Rules = version == 1 ? 1 : in.Varint();
+  if (file.Rules < 1 || file.Rules > uint64_t(NewestRulesVersion)) {
+    file.Error = path + " was recorded under rules version " + std::to_string(file.Rules) +
+                 "; this program knows rules versions 1 to " + std::to_string(NewestRulesVersion) + ".";
+    return file;
+  }
+  file.TimeOfDay = in.Fixed();
+  file.LevelDigest = in.Fixed();
   const uint64_t argCount = in.Varint();
   if (argCount > 16) in.Bad = true;
-  for (uint64_t i = 0; i < argCount && !in.Bad; ++i) args.push_back(in.Bytes(4096));
-  std::string embedded[2];
-  bool present[2] = {};
+  for (uint64_t i = 0; i < argCount && !in.Bad; ++i) file.Args.push_back(in.Bytes(4096));
   for (int i = 0; i < 2; ++i) {
-    present[i] = in.Byte() == 1;
-    if (present[i]) embedded[i] = in.Bytes(MaxEmbeddedFileBytes);
+    file.Present[i] = in.Byte() == 1;
+    if (file.Present[i]) file.Embedded[i] = in.Bytes(MaxEmbeddedFileBytes);
   }
   uint64_t retrace = 0;
   bool ended = false;
   while (!in.Bad && !ended && in.At < data.size()) {
     Record r{};
+    r.Offset = in.At;
     r.Tag = in.Byte();
     retrace += in.Varint();
     r.Retrace = retrace;
@@ -314,7 +434,13 @@ std::vector<std::string> StartPlaying() {
         r.A = int(in.Signed());
         r.B = int(in.Signed());
         break;
-      case uint8_t(HostEventKind::Close): r.Point = in.Varint(); break;
+      case uint8_t(HostEventKind::Close):
+      case GameStartTag: r.Point = in.Varint(); break;
+      case GameEndTag:
+        r.Point = in.Varint();
+        r.B = int(file.Outcomes.size());
+        file.Outcomes.push_back(in.Outcome());
+        break;
       case CheckpointTag: r.Digest = in.Fixed(); break;
       case EndTag: {
         r.Point = in.Varint();
@@ -328,14 +454,28 @@ std::vector<std::string> StartPlaying() {
       }
       default: in.Bad = true;
     }
-    Records.push_back(r);
+    file.Records.push_back(r);
   }
-  if (!ended) Refuse(damaged);
-  if (levelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
-  EnterScratchCopy(embedded, present);
+  if (!ended) file.Error = path + " is not a whole demo: it is damaged or cut short.";
+  return file;
+}
+
+std::vector<std::string> StartPlaying() {
+  Played = ReadDemoFile();
+  DemoFile file = ParseDemo(Played, DemoPath, uint8_t(Program));
+  Verdict.Rules = int(file.Rules <= 255 ? file.Rules : 0);
+  if (!file.Error.empty()) Refuse(file.Error);
+  RulesVersion = int(file.Rules);
+  StartTimeOfDay = file.TimeOfDay;
+  Records = std::move(file.Records);
+  Verdict.HeaderRead = true;
+  Verdict.Rules = RulesVersion;
+  Verdict.Levels = file.LevelDigest;
+  if (file.LevelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
+  EnterScratchCopy(file.Embedded, file.Present);
   Next = 0;
   TimeStarted = std::chrono::steady_clock::now();
-  return args;
+  return file.Args;
 }
 
 [[noreturn]] void ReportOutOfStep(uint64_t retrace, const std::string& what) {
@@ -343,13 +483,92 @@ std::vector<std::string> StartPlaying() {
   uint64_t lastGood = 0;
   for (size_t i = 0; i < Next; ++i)
     if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
-  DosWriteLine("The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" + what +
-               "; the state last matched at retrace " + std::to_string(lastGood) + ").");
+  const std::string line = "The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" +
+                           what + "; the state last matched at retrace " + std::to_string(lastGood) + ").";
+  if (Current == Mode::Verify) {
+    Verdict.Reason = line;
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+  } else {
+    DosWriteLine(line);
+  }
   DosExit(1);
 }
 
+// An event or a game's mark whose stamp has come.
 bool Due(const Record& r) {
-  return r.Tag < CheckpointTag && (r.Retrace < PointRetrace || (r.Retrace == PointRetrace && r.Point <= Point));
+  return r.Tag != CheckpointTag && r.Tag != EndTag &&
+         (r.Retrace < PointRetrace || (r.Retrace == PointRetrace && r.Point <= Point));
+}
+
+bool IsMark(const Record& r) { return r.Tag == GameStartTag || r.Tag == GameEndTag; }
+
+// --- the viewer: --playdemo's own keys -------------------------------------
+
+constexpr int Speeds[] = {1, 2, 4, 8, 16, 32};  // quarters: 1/4x to 8x
+constexpr uint64_t SkipRetraces = 701;           // 10 s
+int Speed = 2;
+bool ViewerPaused;
+uint64_t SkipUntil;  // the frame start a skip runs to, 0 when none
+
+void SetViewerClock() { MachineSetClockRate(ViewerPaused ? 0 : Speeds[Speed]); }
+
+std::string TakeOverPath() {
+  const std::string stem = DemoPath.size() > 4 && DemoPath.compare(DemoPath.size() - 4, 4, ".dem") == 0
+                               ? DemoPath.substr(0, DemoPath.size() - 4)
+                               : DemoPath;
+  std::string path = stem + "-taken.dem";
+  for (int n = 2; access(path.c_str(), F_OK) == 0; ++n) path = stem + "-taken~" + std::to_string(n) + ".dem";
+  return path;
+}
+
+// T: the player plays on from this moment. The new demo is the old one up
+// to the records replayed so far, so that it starts the same and verifies.
+void TakeOver() {
+  const std::string path = TakeOverPath();
+  Out = std::fopen(path.c_str(), "wb");
+  if (Out == nullptr) {
+    DosWriteLine("Cannot write " + path + ": the replay goes on.");
+    return;
+  }
+  const size_t cut = Records[Next].Offset;
+  DemoPath = path;
+  Current = Mode::Record;
+  Pending.assign(Played.begin(), Played.begin() + long(cut));
+  OutChecksum = StateDigest();
+  Flush();
+  LastRetraceWritten = Next > 0 ? Records[Next - 1].Retrace : 0;
+  Records.clear();
+  Played.clear();
+  ViewerPaused = false;
+  Speed = 2;
+  SetViewerClock();
+  DosWriteLine("You play on from here; the run is recorded to " + path + ".");
+}
+
+void ViewerKey(uint8_t scanCode) {
+  const bool faster = scanCode == 0x0D || scanCode == 0x4E;  // + (on =) and the keypad's
+  const bool slower = scanCode == 0x0C || scanCode == 0x4A;  // - and the keypad's
+  if (scanCode == 0x39) {                                     // Space
+    ViewerPaused = !ViewerPaused;
+  } else if (faster || slower) {
+    Speed = std::max(0, std::min(5, Speed + (faster ? 1 : -1)));
+    ViewerPaused = false;
+  } else if (scanCode == 0x4D) {  // Right
+    SkipUntil = MachineRetraces() + SkipRetraces;
+    MachineFastForward(true);
+    return;
+  } else if (scanCode == 0x14) {  // T
+    TakeOver();
+    return;
+  } else {
+    return;
+  }
+  SetViewerClock();
+}
+
+void SkipDueMarks() {
+  while (Next < Records.size() && IsMark(Records[Next]) && Due(Records[Next])) ++Next;
 }
 
 // The tap a demo sets on the machine, and its end (below).
@@ -357,7 +576,6 @@ bool TakeHostEvent(const HostEvent& event);
 void DeliveryPoint();
 void RetraceStarting();
 uint64_t TimeOfDay();
-int Finish(int code);
 const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay};
 
 }  // namespace
@@ -369,28 +587,39 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
     if (args[i] == "--record") mode = Mode::Record;
     if (args[i] == "--playdemo") mode = Mode::Play;
     if (args[i] == "--timedemo") mode = Mode::Time;
+    if (args[i] == "--verify") mode = Mode::Verify;
+    if (args[i] == "--json") {
+      Json = true;
+      continue;
+    }
     if (mode == Mode::Off) {
       rest.push_back(args[i]);
       continue;
     }
     if (i + 1 >= args.size()) Refuse(args[i] + " needs the name of a demo file.");
-    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo and --timedemo can be given.");
+    if (Current != Mode::Off) Refuse("Only one of --record, --playdemo, --timedemo and --verify can be given.");
     Current = mode;
     DemoPath = args[++i];
   }
   Program = program;
+  if (Current != Mode::Off && Current != Mode::Record) KeepDir.clear();  // a replay keeps nothing
+  if (Current == Mode::Off && !KeepDir.empty()) Current = Mode::Record;
   if (Current == Mode::Off) return rest;
   MachineSetTap(&Tap);
-  DosAtExit(Finish);
+  DosAtExit(DemoFinish);
+  DosSilenceText(Current == Mode::Verify);
   if (Current == Mode::Record) {
     StartRecording(rest);
     return rest;
   }
-  if (Current == Mode::Time) {
+  if (Current == Mode::Time || Current == Mode::Verify) {
     MachineRunVirtual();
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
   }
-  return StartPlaying();
+  const std::vector<std::string> recorded = StartPlaying();
+  if (Current == Mode::Play)
+    DosWriteLine("Space pauses, + and - change the speed (1/4x to 8x), Right skips 10 s, T takes over, Escape stops.");
+  return recorded;
 }
 
 uint64_t DemoStateDigest() {
@@ -410,6 +639,8 @@ bool TakeHostEvent(const HostEvent& event) {
     Queued.push_back(event);
   } else if ((event.Kind == HostEventKind::Key && event.A == 0x01) || event.Kind == HostEventKind::Close) {
     StopRequested = true;  // Escape, or the close button, ends the replay
+  } else if (Current == Mode::Play && event.Kind == HostEventKind::Key && event.A < 0x80 && Next < Records.size()) {
+    ViewerKey(uint8_t(event.A));
   }
   return true;
 }
@@ -427,6 +658,10 @@ void DeliveryPoint() {
     Queued.clear();
     return;
   }
+  if (SkipUntil != 0 && MachineRetraces() >= SkipUntil) {
+    SkipUntil = 0;
+    MachineFastForward(false);
+  }
   if (StopRequested) {
     Stopped = true;
     MachineApplyHostEvent(HostEvent{HostEventKind::Close, 0, 0});
@@ -434,7 +669,7 @@ void DeliveryPoint() {
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), r.A, r.B});
+    if (!IsMark(r)) MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), r.A, r.B});
   }
 }
 
@@ -450,6 +685,7 @@ void RetraceStarting() {
     Flush();
     return;
   }
+  SkipDueMarks();
   if (Next >= Records.size() || Records[Next].Tag == EndTag) ReportOutOfStep(retrace, "the recorded run had ended");
   const Record& r = Records[Next];
   if (r.Tag != CheckpointTag || r.Retrace != retrace) ReportOutOfStep(retrace, "recorded input was not taken");
@@ -457,7 +693,9 @@ void RetraceStarting() {
   ++Next;
 }
 
-int Finish(int code) {
+}  // namespace
+
+int DemoFinish(int code) {
   MachineSetTap(nullptr);
   if (Current == Mode::Off || OutOfStep) {
     RemoveScratchCopy();
@@ -466,21 +704,19 @@ int Finish(int code) {
   const uint64_t retrace = MachineWaitRetraceCalls();
   const uint64_t point = retrace == PointRetrace ? Point + 1 : 0;
   if (Current == Mode::Record) {
-    PutByte(EndTag);
-    PutVarint(retrace - LastRetraceWritten);
-    PutVarint(point);
-    PutFixed(DemoStateDigest());
-    PutFixed(ScreenDigest());
-    PutFixed(LevelFileDigest());
-    StateDigest sum = OutChecksum;
-    sum.Bytes(Pending.data(), Pending.size());
-    PutFixed(sum.Result());
-    Flush();
-    std::fclose(Out);
     Current = Mode::Off;
+    if (Out != nullptr) {
+      Flush();
+      const std::vector<uint8_t> end = EndRecord();
+      std::fwrite(end.data(), 1, end.size(), Out);
+      std::fclose(Out);
+    }
+    RemoveScratchCopy();  // a replay taken over
     return code;
   }
+  const Mode mode = Current;
   Current = Mode::Off;
+  DosSilenceText(false);
   if (Stopped) {
     RemoveScratchCopy();
     return code;
@@ -501,6 +737,13 @@ int Finish(int code) {
     verdict = "out of step: the level file was left otherwise";
   }
   RemoveScratchCopy();
+  if (mode == Mode::Verify) {
+    Verdict.Verified = verdict.empty();
+    Verdict.Reason = verdict.empty() ? "" : "The demo " + DemoPath + " went " + verdict + ".";
+    Verdict.Retraces = MachineRetraces();
+    WriteReport();
+    return verdict.empty() ? 0 : 1;
+  }
   char digest[17];
   std::snprintf(digest, sizeof digest, "%016llx", (unsigned long long)DemoStateDigest());
   const uint64_t frames = MachineRetraces();
@@ -512,9 +755,52 @@ int Finish(int code) {
   return verdict.empty() ? code : 1;
 }
 
+namespace {
+
 // The recorded start plus the retraces passed.
 uint64_t TimeOfDay() {
   return StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
 }
 
 }  // namespace
+
+void DemoKeepGamesIn(const std::string& dir) { KeepDir = dir; }
+
+void DemoGameStarting() {
+  if (Current != Mode::Record) return;
+  PutByte(GameStartTag);
+  PutStamp();
+}
+
+void DemoGameEnded() {
+  const DemoOutcome outcome = DemoProgramOutcome != nullptr ? DemoProgramOutcome() : DemoOutcome();
+  if (Current == Mode::Record) {
+    PutByte(GameEndTag);
+    PutStamp();
+    PutOutcome(outcome);
+    Flush();
+    if (KeepDir.empty()) return;
+    std::vector<uint8_t> game = Kept;
+    const std::vector<uint8_t> end = EndRecord();
+    game.insert(game.end(), end.begin(), end.end());
+    KeepGame(KeepDir, game, outcome);
+    return;
+  }
+  if (Current == Mode::Off) return;
+  // A kept game ends here: the replay ends with it.
+  SkipDueMarks();
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  const uint64_t point = retrace == PointRetrace ? Point + 1 : 0;
+  if (Next + 1 == Records.size() && Records[Next].Tag == EndTag && Records[Next].Retrace == retrace &&
+      Records[Next].Point == point)
+    DosExit(0);
+}
+
+bool DemoFileOutcome(const std::string& path, DemoOutcome& outcome) {
+  std::string bytes;
+  if (!ReadRegularFile(path, MaxDemoBytes, bytes)) return false;
+  const DemoFile file = ParseDemo(std::vector<uint8_t>(bytes.begin(), bytes.end()), path, uint8_t(DemoProgram::Game));
+  if (!file.Error.empty() || file.Outcomes.empty()) return false;
+  outcome = file.Outcomes.back();
+  return true;
+}

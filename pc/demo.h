@@ -37,16 +37,54 @@ struct DemoFiles {
 };
 extern DemoFiles DemoProgramFiles;
 
-// Takes --record FILE, --playdemo FILE and --timedemo FILE out of the
-// arguments and starts what they ask for, in the working directory the
-// program is about to use. A demo to play replaces the arguments with the
-// recorded ones and moves the program into a scratch copy of its files
-// holding the recorded settings and sets RulesVersion to the recorded one.
+// What a run achieved as the program sees it at its end: the players of
+// the last game and the places they took in the hall of fame.
+struct DemoPlayer {
+  std::string Name;
+  int32_t Score;
+  int Level, Lives;
+};
+struct DemoHallPlace {
+  int Place;
+  std::string Name;
+  int32_t Score;
+};
+struct DemoOutcome {
+  std::string Set = "BRAMBO";  // the level file's set
+  std::vector<DemoPlayer> Players;
+  std::vector<DemoHallPlace> HallOfFame;
+};
+// Set by the game before DemoStart; the editor has no outcome to tell.
+extern DemoOutcome (*DemoProgramOutcome)();
+
+// Takes --record FILE, --playdemo FILE, --timedemo FILE and --verify
+// [--json] FILE out of the arguments and starts what they ask for, in the
+// working directory the program is about to use. A demo to play replaces
+// the arguments with the recorded ones and moves the program into a scratch
+// copy of its files holding the recorded settings and sets RulesVersion to
+// the recorded one.
 // A demo that does not fit this program or its level file, or comes from
 // newer rules, is refused with one line and exit code 2. A demo sets the
 // machine's tap (MachineSetTap) and an exit function that ends the demo
 // file or judges the replay. Returns the arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 
+// The game, before DemoStart: every game played (from DemoGameStarting to
+// DemoGameEnded) is kept as a demo of its own in 'dir' (demos/ in the data
+// directory), unless a demo is replayed.
+void DemoKeepGamesIn(const std::string& dir);
+// The game: P on the title starts a game; a game has ended (its outcome is
+// DemoProgramOutcome's now). A replay of a kept game ends at its end.
+void DemoGameStarting();
+void DemoGameEnded();
+// --list-demos: the games kept in 'dir', oldest first, with the date, the
+// players, their scores and the levels reached; returns the exit code.
+int DemoListKept(const std::string& dir);
+
 // The whole state as a demo checkpoint sees it: the machine and the program.
 uint64_t DemoStateDigest();
+
+// The end of a demo: a recording is closed with its end record, a replay
+// judged and reported; returns the exit code to use. DemoStart makes it an
+// exit function of DosExit; a test that started a demo calls it to end it.
+int DemoFinish(int code);

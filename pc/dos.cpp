@@ -15,6 +15,7 @@ static InterruptHandler Vectors[256];
 static volatile sig_atomic_t BreakAsked;
 // Program wiring, not machine state: power-on leaves it alone.
 static std::vector<ExitFunction> ExitFunctions;
+static bool TextSilenced;
 
 // Ctrl-Break (the window's close button) ends the program.
 static void DosCtrlBreak() { DosExit(0); }
@@ -57,10 +58,14 @@ void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundre
   hundredths = uint8_t(centiseconds % 100);
 }
 
+void DosSilenceText(bool silent) { TextSilenced = silent; }
+
 void DosWriteLine(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (!TextSilenced) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
   HostTextWritten(line);
 }
 

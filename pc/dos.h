@@ -48,6 +48,9 @@ void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundre
 
 // Text output to standard output (the text screen).
 void DosWriteLine(const std::string& line);
+// Keeps the program's text off standard output (the host still sees it):
+// --verify, which writes nothing there but its report, while it runs.
+void DosSilenceText(bool silent);
 
 // Termination (SIGTERM) and hang-up (SIGHUP) are taken as Ctrl-Break from
 // now on: interrupt 23h is raised at the next delivery point, so the

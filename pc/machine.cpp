@@ -17,6 +17,13 @@ static bool Delivering;
 static bool Virtual;            // no host: a clock that only the waits move
 static uint64_t VirtualClock;
 static const MachineTap* Tap;   // a demo's, or none
+// The replay viewer's speed: since RateHostBase the PC's time runs at
+// RateQuarters / 4 of the host's (0: it stands still).
+static uint64_t RateHostBase, RateMachineBase;
+static int RateQuarters = 4;
+
+// A look at the events every so often while the PC stands still.
+constexpr uint64_t StandStillPollNs = 10000000;
 
 // A stall of more than this many frames is not caught up with.
 constexpr uint64_t StallFrames = 4;
@@ -26,6 +33,8 @@ static uint64_t FrameStart(uint64_t frame) {
 }
 
 void MachineReset() {
+  RateQuarters = 4;
+  RateHostBase = RateMachineBase = 0;
   DosPowerOn();
   PitPowerOn();
   BiosKeysPowerOn();
@@ -52,10 +61,39 @@ void MachineRunVirtual() {
 
 bool MachineIsVirtual() { return Virtual; }
 
-uint64_t MachineNow() { return Virtual ? VirtualClock : HostNow(); }
+uint64_t MachineNow() {
+  if (Virtual) return VirtualClock;
+  return RateMachineBase + uint64_t((unsigned __int128)(HostNow() - RateHostBase) * unsigned(RateQuarters) / 4);
+}
+
+// The host's time at which the PC's clock shows 'deadline'.
+static uint64_t HostTime(uint64_t deadline) {
+  if (RateQuarters == 0) return HostNow() + StandStillPollNs;
+  if (deadline <= RateMachineBase) return RateHostBase;
+  const unsigned __int128 span = (unsigned __int128)(deadline - RateMachineBase) * 4;
+  return RateHostBase + uint64_t((span + unsigned(RateQuarters) - 1) / unsigned(RateQuarters));
+}
+
+void MachineSetClockRate(int quarters) {
+  RateMachineBase = MachineNow();
+  RateHostBase = HostNow();
+  RateQuarters = quarters;
+}
+
+void MachineFastForward(bool on) {
+  if (on == Virtual) return;
+  if (on) {
+    VirtualClock = MachineNow();
+    Virtual = true;
+  } else {
+    Virtual = false;
+    RateMachineBase = VirtualClock;
+    RateHostBase = HostNow();
+  }
+}
 
 static bool WaitUntil(uint64_t deadline) {
-  if (!Virtual) return HostWaitUntil(deadline);
+  if (!Virtual) return HostWaitUntil(HostTime(deadline));
   VirtualClock = std::max(VirtualClock, deadline);
   return false;
 }
@@ -64,7 +102,7 @@ static void SleepThrough(uint64_t deadline) {
   if (Virtual) {
     VirtualClock = std::max(VirtualClock, deadline);
   } else {
-    HostSleepUntil(deadline);
+    HostSleepUntil(HostTime(deadline));
   }
 }
 

@@ -31,6 +31,12 @@ void MachineReset();
 uint64_t MachineNow();
 void MachineRunVirtual();
 bool MachineIsVirtual();
+// The replay viewer: from now on the PC's time runs at quarters / 4 of the
+// host's (0: it stands still), going on from where it is, without a jump.
+void MachineSetClockRate(int quarters);
+// The replay viewer's skip: the PC runs on the virtual clock, as fast as it
+// goes and showing nothing, until it is switched back to the host's.
+void MachineFastForward(bool on);
 
 // The services' state that programs can see, for demo checkpoints: the
 // whole, and each service's share (vga.cpp, bioskeys.cpp, mousedrv.cpp).

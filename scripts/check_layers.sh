@@ -13,6 +13,9 @@
 #              the timer, whose tick polls the kit
 #   levels     the level file: the PC
 #   game, leveledit: everything below but the hosts, never each other
+#   server     the hall-of-fame server: the shell's command-line table and
+#              data folder, the PC's digest; it runs the game as a program
+#              and never links its code
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +29,7 @@ declare -A allowed=(
   [levels]="pc levels"
   [game]="pc shell soundkit gfx input levels game"
   [leveledit]="pc shell gfx input levels leveledit"
+  [server]="pc shell server"
 )
 
 status=0

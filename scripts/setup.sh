@@ -5,7 +5,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev xvfb xauth xdotool imagemagick python3 libgl1-mesa-dri ${EXTRA_PACKAGES:-}"
+PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev xvfb xauth xdotool imagemagick python3 libgl1-mesa-dri libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql ${EXTRA_PACKAGES:-}"
 
 missing=""
 for package in $PACKAGES; do

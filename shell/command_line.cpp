@@ -53,6 +53,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
   const std::vector<CommandLineOption> options = OptionsOf(text.Program);
   bool passesArguments = false;
   for (const CommandLineOption& row : options) passesArguments |= IsSwitch(row);
+  bool json = false;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i], value;
     const size_t equals = arg.find('=');
@@ -60,7 +61,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
     const auto row = std::find_if(options.begin(), options.end(),
                                   [&](const CommandLineOption& option) { return option.Name == name; });
     const bool known = row != options.end() && !IsSwitch(*row);
-    const bool demo = name == "--record" || name == "--playdemo" || name == "--timedemo";
+    const bool demo = name == "--record" || name == "--playdemo" || name == "--timedemo" || name == "--verify";
     const bool takesValue = known && !row->Value.empty();
     // Another program's option is as unknown here as a made-up one.
     if (arg.rfind("--", 0) == 0 && !known) return bad("unknown option '" + arg + "'");
@@ -68,6 +69,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       value = arg.substr(equals + 1);
       arg = name;
     } else if (takesValue) {
+      // --verify --json FILE reads as it is written.
+      if (arg == "--verify" && i + 1 < argc && std::string(argv[i + 1]) == "--json") {
+        json = true;
+        ++i;
+      }
       if (i + 1 >= argc) return bad("option '" + arg + "' needs a value");
       value = argv[++i];
     }
@@ -85,7 +91,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       if (!ParseSize(value, RequestedWindow)) return bad("'" + value + "' is no window size (WxH, at least 320x240)");
     } else if (demo) {
       if (value.empty()) return bad("option '" + arg + "' needs a demo file");
-      if (!line.Demo.empty()) return bad("only one of --record, --playdemo and --timedemo can be given");
+      if (!line.Demo.empty()) return bad("only one of --record, --playdemo, --timedemo and --verify can be given");
       // The program moves into its data directory before the demo is opened.
       if (value[0] != '/') {
         char* here = getcwd(nullptr, 0);
@@ -93,6 +99,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
         std::free(here);
       }
       line.Demo = {arg, value};
+    } else if (arg == "--submit" || arg == "--server") {
+      if (value.empty()) return bad("option '" + arg + "' needs a value");
+      (arg == "--submit" ? line.Submit : line.Server) = value;
+    } else if (arg == "--no-autorecord") {
+      line.KeepGames = false;
+    } else if (arg == "--list-demos") {
+      line.ListDemos = true;
+    } else if (arg == "--json") {
+      json = true;
     } else if (arg == "--no-gamepad") {
     } else if (arg == "--data-dir") {
       if (value.empty()) return bad("option '--data-dir' needs a directory");
@@ -104,5 +119,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
       return bad("unknown option '" + arg + "'");
     }
   }
+  if (line.Submit.empty() != line.Server.empty()) return bad("--submit and --server go together");
+  if (json && (line.Demo.empty() || line.Demo[0] != "--verify")) return bad("--json goes with --verify");
+  if (json) line.Demo.push_back("--json");
   return line;
 }

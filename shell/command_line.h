@@ -14,7 +14,13 @@ struct WindowRequest {
 extern WindowRequest RequestedWindow;  // read by the SDL host when it opens the window
 
 // Which program takes an option: a bit each, so that a row can be for both.
-enum OptionFor : unsigned { ForGame = 1, ForEditor = 2, ForBoth = ForGame | ForEditor };
+enum OptionFor : unsigned {
+  ForGame = 1,
+  ForEditor = 2,
+  ForBoth = ForGame | ForEditor,
+  ForServer = 4,  // bramboberry-server, which reads them itself
+  ForAll = ForBoth | ForServer
+};
 
 // One option. A name without the leading "--" is a DOS-style switch
 // ("/PLUNK") that is passed on to the program as it stands.
@@ -42,7 +48,10 @@ struct CommandLine {
   bool Exit = false;              // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
   std::string DataDir;            // --data-dir, or empty
-  std::vector<std::string> Demo;  // --record, --playdemo or --timedemo and its file (made absolute)
+  bool KeepGames = true;          // no --no-autorecord
+  bool ListDemos = false;         // --list-demos
+  std::vector<std::string> Demo;  // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
+  std::string Submit, Server;     // --submit FILE and --server URL, or empty
   std::vector<std::string> Args;  // the program name and its DOS-style arguments
 };
 

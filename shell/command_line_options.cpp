@@ -18,9 +18,71 @@ const std::vector<CommandLineOption> CommandLineOptions = {
     {"--timedemo", "FILE", ForBoth, "play the demo FILE without a window, as fast as it goes",
      "Replay the demo FILE without a window, as fast as it goes, and print the retraces, the time, the "
      "frames a second and the final state's digest."},
+    {"--verify", "FILE", ForBoth, "replay the demo FILE without a window and report what it achieved",
+     "Replay the demo FILE on a virtual clock, without a window or a sound device, and report what the run "
+     "achieved: the program's and the rules' versions, the level file's digest, every player's name, final "
+     "score, last level and lives, the hall-of-fame places taken and the game time, then \"verified\" or "
+     "why not. Exit status 0 only for a run that replays as recorded, 1 when it goes out of step or its "
+     "input runs out, 2 when the file is refused. A replay proves that these inputs give this result, not "
+     "that a person played them at full speed."},
+    {"--json", "", ForBoth, "with --verify: the report as one JSON object",
+     "With --verify: write the report as exactly one JSON object on standard output."},
+    {"--list-demos", "", ForGame, "list the games kept in demos/ and exit",
+     "List the games kept in demos/ of the data directory, oldest first, with the date, the players, their "
+     "scores and the levels reached, and exit."},
+    {"--no-autorecord", "", ForGame, "keep no demo of the games played",
+     "Keep no demo of the games played in demos/ of the data directory (the line autorecord = off in "
+     "$XDG_CONFIG_HOME/bramboberry/demos.txt does the same for every run)."},
     {"--no-gamepad", "", ForGame, "leave game controllers alone", "Leave game controllers alone."},
-    {"--help", "", ForBoth, "show this help and exit", "Show the options and exit."},
-    {"--version", "", ForBoth, "show the version and exit", "Show the version and exit."},
+    {"--submit", "FILE", ForGame, "send the demo FILE to the hall of fame online (with --server)",
+     "Upload the demo FILE to the hall-of-fame server named by --server, print the address of the run's "
+     "page and wait for its verdict: exit code 0 when the replay proved the run, 1 when it was rejected or "
+     "the verdict did not come within two minutes, 2 when the server refused the upload or could not be "
+     "reached. Nothing else the game does touches the network."},
+    {"--server", "URL", ForGame, "the hall-of-fame server for --submit",
+     "The hall-of-fame server for --submit, such as http://127.0.0.1:8028."},
+    {"--listen", "ADDR:PORT", ForServer, "answer HTTP on ADDR:PORT (default 127.0.0.1:8028)",
+     "Answer HTTP on the address and port ADDR:PORT; the default, 127.0.0.1:8028, is reached from this "
+     "machine only (put a reverse proxy with TLS in front of it for the world)."},
+    {"--dir", "DIR", ForServer, "keep the server's files in DIR (default: the working directory)",
+     "The server's own folder: it holds the SQLite database by default and the verifier's scratch "
+     "folders. Nothing is written elsewhere."},
+    {"--db", "FILE|URL", ForServer, "the SQLite FILE (default DIR/runs.db) or a postgresql:// URL",
+     "The database: an SQLite file, made on the first start, or a postgresql:// URL, for servers on "
+     "several machines sharing one queue. Keep a password out of the URL (it would show in the process "
+     "list): libpq reads it from PGPASSWORD or ~/.pgpass. The schema is migrated on start."},
+    {"--game-data", "DIR", ForServer, "the game's data, with the official level file (default: the installed)",
+     "The folder of the game's shipped data, as the verifier plays with it; its BRAMBO.DAT is the official "
+     "level file, and only runs played on it (the same digest) enter the board. It is only read."},
+    {"--verifier", "PROGRAM", ForServer, "the game that verifies (default: bramboberry beside the server)",
+     "The game program whose --verify replays the runs."},
+    {"--workers", "N", ForServer, "verify N runs at a time (default: one per processor)",
+     "Verify up to N runs at a time on this machine."},
+    {"--verify-cpu", "SECONDS", ForServer, "processor time one replay may use (default 60)",
+     "The processor time one replay may use before it is killed and the run rejected."},
+    {"--verify-memory", "MIB", ForServer, "address space one replay may use (default 512)",
+     "The address space, in MiB, one replay may use; 0 sets no limit (for a game built with "
+     "AddressSanitizer, which reserves more than any limit)."},
+    {"--verify-timeout", "SECONDS", ForServer, "wall-clock time one replay may take (default 120)",
+     "The wall-clock time one replay may take. A run whose server died while verifying it is taken over "
+     "by a worker, here or on another server, 5 seconds after this time has passed."},
+    {"--max-retraces", "N", ForServer, "the longest game taken, in retraces (default 1000000)",
+     "The longest game taken, in retraces of 1/70 s (the default is about four hours); a longer run is "
+     "rejected. The replay itself is bounded by the demo's size and --verify-cpu."},
+    {"--rate-limit", "N", ForServer, "submissions per minute from one address (default 10, 0: no limit)",
+     "The submissions one address may make per minute (a burst of N, then one every 60/N seconds); 0 "
+     "lifts the limit."},
+    {"--public-url", "URL", ForServer, "this server's address as the world sees it, for links",
+     "This server's address as its users reach it, such as https://scores.example.org, for the links that "
+     "leave it (the watch link)."},
+    {"--watch-url", "URL", ForServer, "the web build's page that plays a demo; {demo} is its address",
+     "The page of the game's web build that plays a demo, such as "
+     "https://play.example.org/index.html?demo={demo}; {demo} in it stands for the demo's address, "
+     "URL-encoded. Without it the run pages have no watch link."},
+    {"--remove", "ID", ForServer, "remove the run ID and its scores, and exit",
+     "Remove the run ID with its scores from the database, and exit."},
+    {"--help", "", ForAll, "show this help and exit", "Show the options and exit."},
+    {"--version", "", ForAll, "show the version and exit", "Show the version and exit."},
     {"/PLUNK", "", ForEditor, "let levels 1 to 20 be edited too",
      "Let levels 1 to 20 be edited too; written exactly so, as the first argument that is no option."},
 };

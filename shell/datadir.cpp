@@ -18,6 +18,20 @@ static bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+static std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
+}
+
+std::string UserConfigFile(const std::string& name) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/" + name;
+  const std::string home = HomeDir();
+  return (home.empty() ? std::string(".") : home) + "/.config/bramboberry/" + name;
+}
+
 std::string SharedDataDir() {
   char exe[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -30,12 +44,6 @@ std::string SharedDataDir() {
   return real;
 }
 
-static std::string HomeDir() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : "";
-}
 
 std::string ChooseDataDir(const std::string& requested, const std::string& levelFile) {
   if (!requested.empty()) return requested;

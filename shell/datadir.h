@@ -24,6 +24,10 @@ std::string ChooseDataDir(const std::string& requested, const std::string& level
 bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile,
                   std::string& error);
 
+// A file of the user's own settings: $XDG_CONFIG_HOME/bramboberry/NAME, by
+// default ~/.config/bramboberry/NAME (the pad's mapping, the kept games).
+std::string UserConfigFile(const std::string& name);
+
 // Both main()s, after the command line, with their level file: ChooseDataDir
 // and EnterDataDir with SharedDataDir. A failure is written as one line,
 // "command: reason", to standard error.

@@ -1,6 +1,7 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/front/outcome.h"
 #include "game/play/falling.h"
 #include "game/play/play.h"
 #include "game/sound/sound.h"
@@ -37,6 +38,7 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
     }
   bool quit = false;
   FramePhase = 1;
+  OutcomeGameStarted(playerCount);
   for (int p = 1; p <= playerCount; ++p) {
     LoadLevel(uint8_t(p), startLevel);
     PlayerSpeed[p] = GameSpeed;

@@ -6,6 +6,7 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "game/front/outcome.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
@@ -123,6 +124,7 @@ void EnterHallOfFame(uint8_t playerCount) {
     if (Unnamed(PlayerNames[p]) && !QuitAsked) AskName(p);
     HighScores[j] = TableName(PlayerNames[p]) + "@" + HighScores[j];
   }
+  OutcomeHallOfFameTaken(slots);
   WriteHighScores();
   DosSetVector(0x23, quit);
   if (QuitAsked && quit != nullptr) quit();

@@ -23,6 +23,9 @@ uint64_t HeadlessMicroseconds();  // the virtual clock
 // delivery point: a retrace, a key test, a mouse read). Actions due at
 // once run at the next delivery point.
 void HeadlessAt(uint64_t retrace, std::function<void()> action);
+// Runs 'action' once the virtual clock has reached 'microseconds', also
+// while the PC stands still and no retrace comes (the replay viewer paused).
+void HeadlessAtMicroseconds(uint64_t microseconds, std::function<void()> action);
 // Runs 'action' at every delivery point after each retrace (autopilots).
 void HeadlessEveryFrame(std::function<void()> action);
 // Calls 'observer' with each frame as it is shown (at a retrace, a frame of

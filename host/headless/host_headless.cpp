@@ -17,6 +17,7 @@ namespace {
 
 uint64_t Clock;  // nanoseconds
 std::multimap<uint64_t, std::function<void()>> Actions;
+std::multimap<uint64_t, std::function<void()>> TimedActions;  // by the clock, for a PC that stands still
 std::vector<std::function<void()>> EveryFrameActions;
 uint64_t EveryFrameDoneAt;
 uint64_t RetraceLimit;
@@ -32,7 +33,10 @@ std::vector<int16_t> AudioCaptured;
 
 constexpr uint64_t StartOfDay = 10ull * 3600 * 1000000000;  // 10:00:00.00
 
-bool ActionDue() { return !Actions.empty() && Actions.begin()->first <= MachineRetraces(); }
+bool ActionDue() {
+  return (!Actions.empty() && Actions.begin()->first <= MachineRetraces()) ||
+         (!TimedActions.empty() && TimedActions.begin()->first <= Clock);
+}
 
 void MixAudio(uint64_t elapsed) {
   if (Mixer == nullptr || !AudioKept) return;
@@ -65,6 +69,10 @@ uint64_t HostNow() { return Clock; }
 
 bool HostWaitUntil(uint64_t deadline) {
   if (HostEventsQueued() || ActionDue()) return true;
+  if (!TimedActions.empty() && TimedActions.begin()->first < deadline) {
+    HostSleepUntil(TimedActions.begin()->first);
+    return true;
+  }
   HostSleepUntil(deadline);
   return false;
 }
@@ -79,8 +87,9 @@ void HostSleepUntil(uint64_t deadline) {
 void HostPumpEvents() {
   const uint64_t retraces = MachineRetraces();
   while (ActionDue()) {
-    std::function<void()> action = std::move(Actions.begin()->second);
-    Actions.erase(Actions.begin());
+    auto& due = !TimedActions.empty() && TimedActions.begin()->first <= Clock ? TimedActions : Actions;
+    std::function<void()> action = std::move(due.begin()->second);
+    due.erase(due.begin());
     LastActivity = retraces;
     action();
   }
@@ -127,6 +136,7 @@ void AudioUnlock() {}
 void HeadlessReset() {
   Clock = 0;
   Actions.clear();
+  TimedActions.clear();
   EveryFrameActions.clear();
   EveryFrameDoneAt = 0;
   ClearQueuedHostEvents();
@@ -146,6 +156,9 @@ uint64_t HeadlessRetraces() { return MachineRetraces(); }
 uint64_t HeadlessMicroseconds() { return Clock / 1000; }
 
 void HeadlessAt(uint64_t retrace, std::function<void()> action) { Actions.emplace(retrace, std::move(action)); }
+void HeadlessAtMicroseconds(uint64_t microseconds, std::function<void()> action) {
+  TimedActions.emplace(microseconds * 1000, std::move(action));
+}
 void HeadlessEveryFrame(std::function<void()> action) { EveryFrameActions.push_back(std::move(action)); }
 void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer) { PresentObserver = std::move(observer); }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/sdl/host_sdl_pad.h"
+#include "shell/datadir.h"
 
 static PadAction Action(PadAction::Kind what, int value = 0) {
   PadAction action;
@@ -112,9 +113,4 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   return settings;
 }
 
-std::string PadSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/bramboberry/gamepad.txt";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : ".") + "/.config/bramboberry/gamepad.txt";
-}
+std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }

@@ -307,8 +307,32 @@ var WebHost = (function () {
     if (status) status.textContent = text;
   };
   // The page's address after '?' gives the program's arguments, as in
-  // leveledit.html?/PLUNK.
-  Module.arguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
+  // leveledit.html?/PLUNK. One of them may be demo=ADDRESS (the "Watch
+  // it" link of the hall-of-fame server): the demo at that address is
+  // fetched before the program starts, which then plays it as with
+  // --playdemo.
+  var programArguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
+  var demoAddress = null;
+  programArguments = programArguments.filter(function (argument) {
+    if (argument.indexOf('demo=') !== 0) return true;
+    demoAddress = argument.slice(5);
+    return false;
+  });
+  var WatchedDemo = '/watched.dem';
+  Module.arguments = demoAddress === null ? programArguments : ['--playdemo', WatchedDemo];
+  if (demoAddress !== null) {
+    Module.preRun.push(function () {
+      addRunDependency('demo');
+      fetch(demoAddress)
+        .then(function (answer) {
+          if (!answer.ok) throw new Error('the server answered ' + answer.status);
+          return answer.arrayBuffer();
+        })
+        .then(function (bytes) { FS.writeFile(WatchedDemo, new Uint8Array(bytes)); })
+        .catch(function (error) { warn('The demo ' + demoAddress + ' could not be fetched (' + error.message + ').'); })
+        .finally(function () { removeRunDependency('demo'); });
+    });
+  }
 
   Module.onExit = function (code) {
     host.exitCode = code;

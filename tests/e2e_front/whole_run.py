@@ -2,8 +2,10 @@
 BRAMBO.HI at the start, two players set on the options screen (with the
 cheat keys on), a game played until both are out, a name typed into the
 hall of fame, Escape on the title screen; then the two files and the exit
-text are checked."""
+text are checked, and the game's demo kept in demos/ replays to the score
+the hall of fame shows."""
 
+import json
 import os
 import subprocess
 import sys
@@ -177,4 +179,27 @@ with Run(program, play_dir, files=files) as run:
     check(any(e.startswith("winner@") for e in entries), "no new entry in BRAMBO.HI: %r" % entries)
     scores = [int(e.split("@", 1)[1]) for e in entries]
     check(scores == sorted(scores, reverse=True), "table out of order: %r" % entries)
+
+    # The game is kept in demos/, and its replay reports the score the hall
+    # of fame showed; a byte changed anywhere and it is refused.
+    won = int([e for e in entries if e.startswith("winner@")][0].split("@", 1)[1])
+    kept = sorted(os.listdir(run.path("demos")))
+    check(len(kept) == 1 and kept[0].endswith(".dem"), "kept games: %r" % kept)
+    demo = os.path.join(run.path("demos"), kept[0])
+    verify = subprocess.run([program, "--verify", "--json", demo], cwd=run.dir, capture_output=True, text=True,
+                            timeout=120)
+    report = json.loads(verify.stdout)
+    check(verify.returncode == 0 and report["verified"], "the kept game does not verify: %s" % verify.stdout)
+    check(won in [p["score"] for p in report["players"]] and
+          {"name": "winner", "score": won} in [{"name": h["name"], "score": h["score"]} for h in report["halloffame"]],
+          "the report does not show %d for winner: %s" % (won, verify.stdout))
+    check(kept[0].endswith("_P1-%d.dem" % report["players"][0]["score"]), "the name does not say P1's score")
+    listed = subprocess.run([program, "--list-demos"], cwd=run.dir, capture_output=True, text=True, timeout=60)
+    check(listed.returncode == 0 and "winner: %d" % won in listed.stdout and "hall of fame" in listed.stdout,
+          "--list-demos: " + listed.stdout)
+    data = bytearray(open(demo, "rb").read())
+    data[len(data) // 2] ^= 0x10
+    open(demo, "wb").write(data)
+    changed = subprocess.run([program, "--verify", demo], cwd=run.dir, capture_output=True, text=True, timeout=120)
+    check(changed.returncode != 0, "a changed byte still verifies: " + changed.stdout)
 print("ok")

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""The options of both manual pages are those of the programs' --help, in
+"""The options of the three manual pages are those of the programs' --help, in
 the same order and with the same values; the synopsis names the DOS-style
 switches too.
 
-    man_pages.py <game> <editor> <folder of the written pages>
+    man_pages.py <game> <editor> <server> <folder of the written pages>
 """
 import re
 import subprocess
 import sys
 
-game, editor, pages = sys.argv[1:4]
+game, editor, server, pages = sys.argv[1:5]
 
 
 def help_options(program):
@@ -40,7 +40,7 @@ def page_parts(path):
 
 
 failures = []
-for program, page in ((game, "bramboberry.6"), (editor, "bramboberry-editor.6")):
+for program, page in ((game, "bramboberry.6"), (editor, "bramboberry-editor.6"), (server, "bramboberry-server.6")):
     from_help = help_options(program)
     from_page, synopsis = page_parts(pages + "/" + page)
     if not from_help or from_help != from_page:

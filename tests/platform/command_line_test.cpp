@@ -55,6 +55,34 @@ TEST(CommandLineTest, OptionsThatRun) {
   }
 }
 
+// --json may stand on either side of --verify FILE, and only with it.
+TEST(CommandLineTest, VerifyAndItsJson) {
+  const std::vector<std::string> json = {"--verify", "/d/run.dem", "--json"};
+  EXPECT_EQ(Parse(Game, {"--verify", "--json", "/d/run.dem"}).Line.Demo, json);
+  EXPECT_EQ(Parse(Game, {"--json", "--verify=/d/run.dem"}).Line.Demo, json);
+  EXPECT_EQ(Parse(Game, {"--verify", "/d/run.dem"}).Line.Demo, (std::vector<std::string>{"--verify", "/d/run.dem"}));
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--json"}, {"--verify", "--json"}, {"--timedemo", "a.dem", "--json"}, {"--verify", "a", "--record", "b"}}) {
+    const Outcome o = Parse(Game, args);
+    EXPECT_TRUE(o.Line.Exit);
+    EXPECT_EQ(o.Line.ExitCode, 2) << args.size();
+  }
+}
+
+// --submit and --server only together, and only in the game.
+TEST(CommandLineTest, SubmitNeedsItsServer) {
+  const Outcome o = Parse(Game, {"--server=http://127.0.0.1:8028", "--submit", "run.dem"});
+  EXPECT_FALSE(o.Line.Exit) << o.Err;
+  EXPECT_EQ(o.Line.Submit, "run.dem");
+  EXPECT_EQ(o.Line.Server, "http://127.0.0.1:8028");
+  EXPECT_EQ(Parse(Game, {}).Line.Submit, "");
+  EXPECT_EQ(Parse(Game, {"--submit", "run.dem"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--submit=", "--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Editor, {"--submit", "run.dem", "--server", "http://h"}).Line.ExitCode, 2);
+  EXPECT_EQ(Parse(Game, {"--listen", "127.0.0.1:1"}).Line.ExitCode, 2);  // the server's, not the game's
+}
+
 TEST(CommandLineTest, HelpAndVersionEndTheProgramWell) {
   const Outcome help = Parse(Editor, {"--fullscreen", "--help", "--bogus"});
   EXPECT_TRUE(help.Line.Exit);

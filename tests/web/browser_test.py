@@ -1,6 +1,7 @@
 """The web build in a real browser (headless Chromium): the title screen,
 its picture saved, its music, a game started with P and a click and left with Escape, a
-setting and an edited level that outlive a reload, and the exit text.
+setting and an edited level that outlive a reload, the exit text, and a demo
+fetched from its address (?demo=) and handed to the replay.
 
     browser_test.py <site directory> [screenshot folder]
 """
@@ -10,6 +11,7 @@ import shutil
 import sys
 import tempfile
 import time
+import urllib.parse
 
 from PIL import Image
 
@@ -207,6 +209,22 @@ def test_exit_text(page):
     check(any("SHOOTING  BRAMBOBERRY" in line for line in page.console), "no exit text in the browser's console")
 
 
+def test_watch_a_demo(page, site):
+    """The hall-of-fame server's watch link, index.html?demo=ADDRESS: the demo
+    is fetched and the program replays it (the replay viewer's keys are
+    shown as it starts)."""
+    name = "watched-test.dem"
+    shutil.copy(os.path.join(ROOT, "tests", "demos", "levels-rules2.dem"), os.path.join(site_dir, name))
+    try:
+        page.navigate(site.url("index.html?demo=" + urllib.parse.quote(site.url(name), safe="")))
+        check(page.wait_for("document.getElementById('console').textContent.indexOf('Space pauses') >= 0", 30),
+              "the demo was not played: %r" % page.console[-5:])
+        check(not any("could not be fetched" in line for line in page.console), "the demo was not fetched: %r"
+              % page.console[-5:])
+    finally:
+        os.remove(os.path.join(site_dir, name))
+
+
 def editor_shown(frame):  # the editor's name under the grid
     return any(frame.getpixel((x, y)) != (0, 0, 0) for y in range(184, 192) for x in range(150, 300))
 
@@ -245,6 +263,7 @@ def main():
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
                      test_setting_survives_reload, test_exit_text):
             results.append(run(test, page))
+        results.append(run(lambda page: test_watch_a_demo(page, site), page, "test_watch_a_demo"))
         page.navigate(site.url("leveledit.html"))
         results.append(run(test_editor_level_survives_reload, page))
         page.close()
@@ -252,15 +271,16 @@ def main():
     return 0 if all(results) else 1
 
 
-def run(test, page):
+def run(test, page, name=None):
+    name = name or test.__name__
     start = time.time()
     try:
         test(page)
     except Failure as failure:
-        print("FAILED %s: %s" % (test.__name__, failure))
+        print("FAILED %s: %s" % (name, failure))
         print("  page console: %r" % page.console[-10:])
         return False
-    print("ok     %s (%.1f s)" % (test.__name__, time.time() - start))
+    print("ok     %s (%.1f s)" % (name, time.time() - start))
     return True
 
 

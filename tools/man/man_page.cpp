@@ -1,6 +1,6 @@
 // Writes a manual page from its template, with the synopsis and the
 // options of the program's rows of the command-line table:
-//   man_page game|editor <template> <output>
+//   man_page game|editor|server <template> <output>
 // The template's lines "@SYNOPSIS@" and "@OPTIONS@" are replaced.
 #include <cstdio>
 #include <fstream>
@@ -47,12 +47,12 @@ std::string Options(OptionFor program) {
 
 int main(int argc, char** argv) {
   const std::string which = argc == 4 ? argv[1] : "";
-  if (which != "game" && which != "editor") {
-    std::cerr << "usage: man_page game|editor <template> <output>\n";
+  if (which != "game" && which != "editor" && which != "server") {
+    std::cerr << "usage: man_page game|editor|server <template> <output>\n";
     return 2;
   }
-  const OptionFor program = which == "game" ? ForGame : ForEditor;
-  const std::string command = which == "game" ? "bramboberry" : "bramboberry-editor";
+  const OptionFor program = which == "game" ? ForGame : which == "editor" ? ForEditor : ForServer;
+  const std::string command = which == "game" ? "bramboberry" : "bramboberry-" + which;
   std::ifstream in(argv[2]);
   if (!in) {
     std::cerr << "man_page: cannot read " << argv[2] << "\n";

@@ -1,0 +1,81 @@
+"""--verify replays a demo without a window or a sound device and reports
+what the run achieved: every checked-in demo verifies (exit 0, "verified"
+last, the same figures as one JSON object with --json); a changed byte
+anywhere is refused (exit 2); a run that goes out of step exits 1 with the
+retrace named, in words and in the JSON object."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+game, editor, play_dir, demo_dir = sys.argv[1:5]
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER")}
+scratch = tempfile.mkdtemp()
+failures = []
+
+
+def check(ok, what):
+    print(("ok     " if ok else "FAILED ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def verify(program, demo, *options, cwd=play_dir):
+    return subprocess.run([program, "--verify", *options, demo], cwd=cwd, capture_output=True, text=True, env=env,
+                          timeout=240)
+
+
+expected = {  # demo: program, players (name, score, level, lives) of the last game, places taken
+    "levels": (game, [("ANN", 1185, 4, 3)], []),
+    "gadgets": (game, [("ANN", 925, 3, 0), ("BOB", 1035, 3, 0), ("CID", 800, 3, 0), ("DOT", 835, 3, 0)],
+                [(6, "BOB", 1035), (8, "ANN", 925), (9, "DOT", 835)]),
+    "editor": (editor, [], []),
+}
+runs = [(name + suffix, rules, what) for name, what in expected.items() for suffix, rules in [("", 1), ("-rules2", 2)]]
+for name, rules, (program, players, places) in runs:
+    demo = os.path.join(demo_dir, name + ".dem")
+    words = verify(program, demo)
+    lines = words.stdout.strip().splitlines()
+    check(words.returncode == 0 and lines[-1] == "verified", "%s: exit %d, last line %r" % (name, words.returncode,
+                                                                                            lines[-1]))
+    for p in players:
+        check(any(p[0] in line and "score %d, level %d, lives %d" % p[1:] in line for line in lines),
+              "%s: the report names %s" % (name, p))
+    run = verify(program, demo, "--json")
+    report = json.loads(run.stdout)  # exactly one object: anything else on stdout fails here
+    check(run.returncode == 0 and report["verified"] and report["reason"] == "", name + ": the JSON says verified")
+    check(report["program"] == ("editor" if program == editor else "game") and report["rules"] == rules and
+          len(report["levels"]) == 16 and report["retraces"] > 0 and report["seconds"] > 0,
+          name + ": program, rules, level digest, time")
+    check([(p["name"], p["score"], p["level"], p["lives"]) for p in report["players"]] == players,
+          name + ": players %r" % report["players"])
+    check([(h["place"], h["name"], h["score"]) for h in report["halloffame"]] == places,
+          name + ": hall of fame %r" % report["halloffame"])
+
+good = open(os.path.join(demo_dir, "levels.dem"), "rb").read()
+for at in [9, 30, len(good) // 3, len(good) // 2, len(good) - 30, len(good) - 1]:
+    changed = bytearray(good)
+    changed[at] ^= 0x01
+    path = os.path.join(scratch, "changed.dem")
+    open(path, "wb").write(changed)
+    run = verify(game, path, "--json")
+    report = json.loads(run.stdout)
+    check(run.returncode == 2 and not report["verified"] and report["reason"],
+          "byte %d changed: exit %d, %s" % (at, run.returncode, report["reason"]))
+
+# Without one of the sound effects the game plays otherwise: out of step.
+folder = os.path.join(scratch, "play")
+shutil.copytree(play_dir, folder)
+os.remove(os.path.join(folder, "boing.wav"))
+words = verify(game, os.path.join(demo_dir, "levels.dem"), cwd=folder)
+check(words.returncode == 1 and "went out of step at retrace" in words.stdout.strip().splitlines()[-1],
+      "out of step: exit %d, %s" % (words.returncode, words.stdout.strip().splitlines()[-1]))
+report = json.loads(verify(game, os.path.join(demo_dir, "levels.dem"), "--json", cwd=folder).stdout)
+check(not report["verified"] and "out of step" in report["reason"], "out of step in JSON: " + report["reason"])
+
+run = verify(game, os.path.join(scratch, "none.dem"), "--json")
+check(run.returncode == 2 and "There is no demo" in json.loads(run.stdout)["reason"], "no such file: exit 2")
+shutil.rmtree(scratch)
+sys.exit(1 if failures else 0)
