@@ -576,7 +576,7 @@ bool TakeHostEvent(const HostEvent& event);
 void DeliveryPoint();
 void RetraceStarting();
 uint64_t TimeOfDay();
-const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay};
+const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay, DemoFinish};
 
 }  // namespace
 
@@ -606,7 +606,6 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
   if (Current == Mode::Off && !KeepDir.empty()) Current = Mode::Record;
   if (Current == Mode::Off) return rest;
   MachineSetTap(&Tap);
-  DosAtExit(DemoFinish);
   DosSilenceText(Current == Mode::Verify);
   if (Current == Mode::Record) {
     StartRecording(rest);

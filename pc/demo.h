@@ -65,8 +65,8 @@ extern DemoOutcome (*DemoProgramOutcome)();
 // the recorded one.
 // A demo that does not fit this program or its level file, or comes from
 // newer rules, is refused with one line and exit code 2. A demo sets the
-// machine's tap (MachineSetTap) and an exit function that ends the demo
-// file or judges the replay. Returns the arguments left for the program.
+// machine's tap (MachineSetTap), which sees the program's end too. Returns
+// the arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 
 // The game, before DemoStart: every game played (from DemoGameStarting to
@@ -85,6 +85,6 @@ int DemoListKept(const std::string& dir);
 uint64_t DemoStateDigest();
 
 // The end of a demo: a recording is closed with its end record, a replay
-// judged and reported; returns the exit code to use. DemoStart makes it an
-// exit function of DosExit; a test that started a demo calls it to end it.
+// judged and reported; returns the exit code to use. DosExit hands it the
+// end through the tap; a test that started a demo calls it to end it.
 int DemoFinish(int code);

@@ -75,6 +75,7 @@ void DosAtExit(ExitFunction function) {
 }
 
 void DosExit(int code) {
+  code = MachineProgramEnding(code);
   while (!ExitFunctions.empty()) {
     const ExitFunction function = ExitFunctions.back();
     ExitFunctions.pop_back();

@@ -61,11 +61,11 @@ void DosTakeSignalsAsBreak();
 // calls each function added (the last added first, each once) with the exit
 // code, and ends with the code the last one returns. A function added again
 // moves to the end of the list, so what was set up last is undone first.
-// Called by what sets up something to undo (GfxInit, the keyboard handler,
-// a demo).
+// Called by what sets up something to undo (GfxInit, the keyboard handler).
 using ExitFunction = int (*)(int code);
 void DosAtExit(ExitFunction function);
 
-// INT 21h function 4Ch: ends the program. Runs the exit functions, then
-// closes the audio device and the window if they are still open.
+// INT 21h function 4Ch: ends the program. Hands the end to the machine's
+// tap (a demo sees the program as it left the PC), runs the exit functions,
+// then closes the audio device and the window if they are still open.
 [[noreturn]] void DosExit(int code);

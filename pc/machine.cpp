@@ -137,6 +137,8 @@ void MachineSetTap(const MachineTap* tap) { Tap = tap; }
 
 uint64_t MachineTimeOfDay() { return Tap != nullptr ? Tap->TimeOfDay() : HostTimeOfDay(); }
 
+int MachineProgramEnding(int code) { return Tap != nullptr ? Tap->ProgramEnding(code) : code; }
+
 void MachineHostEvent(const HostEvent& event) {
   if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
   MachineApplyHostEvent(event);

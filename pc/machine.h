@@ -69,18 +69,24 @@ void MachineApplyHostEvent(const HostEvent& event);
 // What a demo puts between the hosts and the services, and the only places
 // it looks: every host event (TakeHostEvent returns true when it keeps the
 // event, to hand on later or to drop), every delivery point (before the
-// timer ticks), every retrace starting (before the frame is shown), and the
-// time of day. While a tap is set, a key wait sleeps whole frames.
+// timer ticks), every retrace starting (before the frame is shown), the
+// time of day, and the program's end, as the program left the PC (before
+// DosExit's exit functions; returns the exit code to use). While a tap is
+// set, a key wait sleeps whole frames.
 struct MachineTap {
   bool (*TakeHostEvent)(const HostEvent& event);
   void (*DeliveryPoint)();
   void (*RetraceStarting)();
   uint64_t (*TimeOfDay)();  // nanoseconds since midnight
+  int (*ProgramEnding)(int code);
 };
 // Sets the tap (nullptr: none). Called by DemoStart and as the demo ends.
 void MachineSetTap(const MachineTap* tap);
 // The time of day, in nanoseconds since midnight: the tap's, else the host's.
 uint64_t MachineTimeOfDay();
+// DosExit's first step: the tap sees the program's end; returns the exit
+// code to use ('code' when no tap is set).
+int MachineProgramEnding(int code);
 
 // The frame as shown: VgaMemory with the driver's pointer drawn over it,
 // and the DAC's 768 values as written (vga.cpp).

@@ -161,7 +161,8 @@ static bool TapKeeps(const HostEvent& event) {
 static void TapPoint() { ++TapPoints; }
 static void TapRetrace() { ++TapRetraces; }
 static uint64_t TapTime() { return 0; }
-static const MachineTap KeepingTap = {TapKeeps, TapPoint, TapRetrace, TapTime};
+static int TapEnd(int code) { return code; }
+static const MachineTap KeepingTap = {TapKeeps, TapPoint, TapRetrace, TapTime, TapEnd};
 
 TEST_F(MachineTest, ATapSeesEveryEventAndHandsOnWhatItChooses) {
   Tapped.clear();
