@@ -63,9 +63,7 @@ void InstallKeyboardHandler() {
   DosAtExit(RestoreKeyboardVectorAtExit);
 }
 
-void ClearKeyState() {
-  std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState);
-}
+void ClearKeyState() { std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState); }
 
 void KeyboardStateReset() {
   ClearKeyState();

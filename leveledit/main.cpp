@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "leveledit/editor.h"
+#include "pc/demo.h"
 #include "shell/command_line.h"
 #include "shell/datadir.h"
-#include "pc/demo.h"
 
 int main(int argc, char** argv) {
   const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", ForEditor};

@@ -47,7 +47,7 @@ struct Record {
   uint64_t Retrace, Point;  // the stamp
   int A, B;                 // a game's end: B indexes the outcomes
   uint64_t Digest, ScreenDigest, LevelFile;
-  size_t Offset;            // where it starts in the file
+  size_t Offset;  // where it starts in the file
 };
 
 // A demo file as read: what the run started from, its records, and what
@@ -285,10 +285,22 @@ void WriteEvent(const HostEvent& e) {
   PutByte(uint8_t(e.Kind));
   PutStamp();
   switch (e.Kind) {
-    case HostEventKind::Key: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
-    case HostEventKind::MouseMove: PutSigned(e.A); PutSigned(e.B); break;
-    case HostEventKind::MouseTo: PutSigned(e.A); PutSigned(e.B); break;
-    case HostEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::Key:
+      PutByte(uint8_t(e.A));
+      PutByte(uint8_t(e.B));
+      break;
+    case HostEventKind::MouseMove:
+      PutSigned(e.A);
+      PutSigned(e.B);
+      break;
+    case HostEventKind::MouseTo:
+      PutSigned(e.A);
+      PutSigned(e.B);
+      break;
+    case HostEventKind::Button:
+      PutByte(uint8_t(e.A));
+      PutByte(uint8_t(e.B));
+      break;
     case HostEventKind::Close: break;
   }
 }
@@ -320,7 +332,6 @@ std::vector<uint8_t> EndRecord() {
   Pending.swap(before);
   return end;
 }
-
 
 // --- playing -------------------------------------------------------------
 
@@ -394,8 +405,9 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
   }
   const uint8_t program = in.Byte();
   if (expected != 0 && program != expected) {
-    file.Error = path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
-                                                                : " was recorded in the game, not in the level editor.");
+    file.Error =
+        path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
+                                                        : " was recorded in the game, not in the level editor.");
     return file;
   }
   file.Rules = version == 1 ? 1 : in.Varint();
@@ -506,7 +518,7 @@ bool IsMark(const Record& r) { return r.Tag == GameStartTag || r.Tag == GameEndT
 // --- the viewer: --playdemo's own keys -------------------------------------
 
 constexpr int Speeds[] = {1, 2, 4, 8, 16, 32};  // quarters: 1/4x to 8x
-constexpr uint64_t SkipRetraces = 701;           // 10 s
+constexpr uint64_t SkipRetraces = 701;          // 10 s
 int Speed = 2;
 bool ViewerPaused;
 uint64_t SkipUntil;  // the frame start a skip runs to, 0 when none
@@ -549,7 +561,7 @@ void TakeOver() {
 void ViewerKey(uint8_t scanCode) {
   const bool faster = scanCode == 0x0D || scanCode == 0x4E;  // + (on =) and the keypad's
   const bool slower = scanCode == 0x0C || scanCode == 0x4A;  // - and the keypad's
-  if (scanCode == 0x39) {                                     // Space
+  if (scanCode == 0x39) {                                    // Space
     ViewerPaused = !ViewerPaused;
   } else if (faster || slower) {
     Speed = std::max(0, std::min(5, Speed + (faster ? 1 : -1)));

@@ -27,8 +27,7 @@ std::FILE* DosOpenRead(const std::string& name);
 // written only when it is a regular file that may be read and written,
 // else left exactly as it is; a writable file in a folder that may not be
 // written is written in place. False when the file was not written.
-bool DosWriteFile(const std::string& name, const std::string& tempName,
-                  const std::function<bool(std::FILE*)>& write);
+bool DosWriteFile(const std::string& name, const std::string& tempName, const std::function<bool(std::FILE*)>& write);
 // As DOS's APPEND: a file opened for reading that the working directory
 // does not hold is read from 'dir' instead (empty: nowhere else). Nothing
 // else looks there; writes stay in the working directory.

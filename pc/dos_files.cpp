@@ -109,8 +109,7 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-bool DosWriteFile(const std::string& name, const std::string& tempName,
-                  const std::function<bool(std::FILE*)>& write) {
+bool DosWriteFile(const std::string& name, const std::string& tempName, const std::function<bool(std::FILE*)>& write) {
   std::string path = DosResolveName(name);
   if (!FollowLinks(path)) return false;
   struct stat old;

@@ -9,14 +9,14 @@
 #include "pc/digest.h"
 #include "pc/host.h"
 
-static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
-static uint64_t NextFrame;      // number of the next frame start
-static uint64_t Retraces;       // frame starts passed
+static uint64_t Epoch;      // MachineNow time of frame 0 of the schedule
+static uint64_t NextFrame;  // number of the next frame start
+static uint64_t Retraces;   // frame starts passed
 static uint64_t WaitRetraceCalls;
 static bool Delivering;
-static bool Virtual;            // no host: a clock that only the waits move
+static bool Virtual;  // no host: a clock that only the waits move
 static uint64_t VirtualClock;
-static const MachineTap* Tap;   // a demo's, or none
+static const MachineTap* Tap;  // a demo's, or none
 // The replay viewer's speed: since RateHostBase the PC's time runs at
 // RateQuarters / 4 of the host's (0: it stands still).
 static uint64_t RateHostBase, RateMachineBase;

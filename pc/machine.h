@@ -97,10 +97,10 @@ inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >>
 
 // The services' shares of MachineApplyHostEvent (bioskeys.cpp, mousedrv.cpp).
 void BiosKeysHostKey(uint8_t scanCode, uint8_t character);  // sets port 60h, raises interrupt 9
-void MouseDriverHostMotion(int dx, int dy);                  // driver units
-void MouseDriverHostAt(int x, int y);                        // driver units
-void MouseDriverHostButton(int button, bool down);           // 0 left, 1 right
-void MachineRaise(uint8_t vector);                           // calls the vector, if set (dos.cpp)
+void MouseDriverHostMotion(int dx, int dy);                 // driver units
+void MouseDriverHostAt(int x, int y);                       // driver units
+void MouseDriverHostButton(int button, bool down);          // 0 left, 1 right
+void MachineRaise(uint8_t vector);                          // calls the vector, if set (dos.cpp)
 
 // Service internals used by the machine and the hosts, each defined in the
 // service's file: vga.cpp, bioskeys.cpp, dos.cpp, pit.cpp, mousedrv.cpp.

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "pc/digest.h"
 #include "pc/dos.h"
 #include "pc/host.h"
-#include "pc/digest.h"
 #include "pc/machine.h"
 
 static uint8_t Screen[ScreenWidth * ScreenHeight];
@@ -62,6 +62,4 @@ void MachineShownFrame(uint8_t frame[64000]) {
   MouseDriverDrawPointer(frame);
 }
 
-void VgaDigestState(StateDigest& digest) {
-  digest.Add(Screen, Dac, VideoMode);
-}
+void VgaDigestState(StateDigest& digest) { digest.Add(Screen, Dac, VideoMode); }

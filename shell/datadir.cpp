@@ -44,7 +44,6 @@ std::string SharedDataDir() {
   return real;
 }
 
-
 std::string ChooseDataDir(const std::string& requested, const std::string& levelFile) {
   if (!requested.empty()) return requested;
   if (DosFileExists(levelFile)) return ".";
@@ -93,8 +92,7 @@ static bool CopyLevelFile(const std::string& shared, const std::string& levelFil
   return copied;
 }
 
-bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile,
-                  std::string& error) {
+bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error) {
   if (dir.empty()) {
     error = "no home directory for the player's files; name one with --data-dir";
     return false;

@@ -21,8 +21,7 @@ std::string ChooseDataDir(const std::string& requested, const std::string& level
 // sound card's settings). Nothing already in 'dir' is ever replaced. On
 // failure returns false with the reason in 'error' and the working
 // directory as it was.
-bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile,
-                  std::string& error);
+bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error);
 
 // A file of the user's own settings: $XDG_CONFIG_HOME/bramboberry/NAME, by
 // default ~/.config/bramboberry/NAME (the pad's mapping, the kept games).

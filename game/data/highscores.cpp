@@ -4,13 +4,20 @@
 #include "levels/random.h"
 #include "pc/dos.h"
 
-static const char* const DefaultHighScores[11] = {
-    "",          "pib@10000",   "dax@5000", "moxel@4000", "jub@3000", "tolk@2000",
-    "grimbo@1000", "vep@800",   "kiz@600",  "og@400",     "frum@200"};
+static const char* const DefaultHighScores[11] = {"",         "pib@10000", "dax@5000",    "moxel@4000",
+                                                  "jub@3000", "tolk@2000", "grimbo@1000", "vep@800",
+                                                  "kiz@600",  "og@400",    "frum@200"};
 
-std::string HighScores[11] = {"",          DefaultHighScores[1], DefaultHighScores[2], DefaultHighScores[3],
-                              DefaultHighScores[4], DefaultHighScores[5], DefaultHighScores[6],
-                              DefaultHighScores[7], DefaultHighScores[8], DefaultHighScores[9],
+std::string HighScores[11] = {"",
+                              DefaultHighScores[1],
+                              DefaultHighScores[2],
+                              DefaultHighScores[3],
+                              DefaultHighScores[4],
+                              DefaultHighScores[5],
+                              DefaultHighScores[6],
+                              DefaultHighScores[7],
+                              DefaultHighScores[8],
+                              DefaultHighScores[9],
                               DefaultHighScores[10]};
 
 constexpr size_t EntryLength = 25;
@@ -73,7 +80,8 @@ void ReadHighScores() {
   std::FILE* file = DosOpenRead(HighScoreFileName);
   if (file == nullptr) {
     // Missing, or there and unreadable (and then left as it is).
-    if (DosFileExists(HighScoreFileName)) TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
+    if (DosFileExists(HighScoreFileName))
+      TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
     for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
     return;
   }

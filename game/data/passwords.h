@@ -3,5 +3,5 @@
 #include <string>
 
 extern const char* const LevelPasswords[81];  // 1..80, eight upper-case letters
-extern const char* const MasterCode;           // "PLANKWOBBLE"
+extern const char* const MasterCode;          // "PLANKWOBBLE"
 extern bool CheatMode;

@@ -7,13 +7,13 @@
 #include "game/play/gadgets.h"
 #include "game/play/panel.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
@@ -254,5 +254,6 @@ void PlayTurnStateReset() {
 }
 
 void PlayTurnStateDigest(StateDigest& digest) {
-  digest.Add(DriftRed, DriftGreen, DriftBlue, DriftStepRed, DriftStepGreen, DriftStepBlue, SpeedUpToggle, LastScoreDrawn);
+  digest.Add(DriftRed, DriftGreen, DriftBlue, DriftStepRed, DriftStepGreen, DriftStepBlue, SpeedUpToggle,
+             LastScoreDrawn);
 }

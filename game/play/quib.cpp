@@ -182,8 +182,10 @@ void BananaRebound() {
 }
 
 void CountRebound() {
-  if (FramesSinceRebound < 40) RapidRebounds++;
-  else RapidRebounds = 0;
+  if (FramesSinceRebound < 40)
+    RapidRebounds++;
+  else
+    RapidRebounds = 0;
   FramesSinceRebound = 0;
 }
 

@@ -17,9 +17,9 @@ void (*PlaySoundObserver)(uint8_t, uint8_t, bool) = nullptr;
 static struct CardSettings CardSettings;
 static Module* MusicModule = nullptr;
 
-static const char* const EffectFiles[13] = {
-    nullptr,      "boing.wav", "shot.wav",  "banh.wav",  "Ooh.wav",   "squish.wav",  "caught.wav",
-    "bonus.wav",  "life.wav",  "rasp.wav",  "ready.wav", "gover.wav", "gladness.wav"};
+static const char* const EffectFiles[13] = {nullptr,      "boing.wav",  "shot.wav",    "banh.wav", "Ooh.wav",
+                                            "squish.wav", "caught.wav", "bonus.wav",   "life.wav", "rasp.wav",
+                                            "ready.wav",  "gover.wav",  "gladness.wav"};
 
 // The slot and the playback rate of an effect, 1 to 14.
 static void EffectSlotAndRate(uint8_t effect, uint8_t param, bool flag, uint8_t& slot, int32_t& rate) {
@@ -99,12 +99,8 @@ void FreeEffects() {
   EffectsLoaded = false;
 }
 
-static const char* const LoadErrorLines[6] = {nullptr,
-                                              "Not enough system memory.",
-                                              "Not enough card memory.",
-                                              "File not found.",
-                                              "Invalid file format.",
-                                              "File damaged."};
+static const char* const LoadErrorLines[6] = {nullptr,           "Not enough system memory.", "Not enough card memory.",
+                                              "File not found.", "Invalid file format.",      "File damaged."};
 
 void StartMusic() {
   if (MusicPlaying || !SoundOn) return;

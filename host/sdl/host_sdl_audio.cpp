@@ -7,9 +7,7 @@ static SDL_AudioDeviceID Device;
 static AudioMixer Mixer;
 static int Rate;
 
-static void Callback(void*, Uint8* stream, int length) {
-  Mixer(reinterpret_cast<int16_t*>(stream), length / 4);
-}
+static void Callback(void*, Uint8* stream, int length) { Mixer(reinterpret_cast<int16_t*>(stream), length / 4); }
 
 bool AudioOpen(int rate, AudioMixer mixer) {
   if (Device != 0 && rate == Rate && mixer == Mixer) return true;

@@ -55,7 +55,8 @@ static uint8_t CharacterOf(const SDL_Keysym& key) {
   static const char Shifted[] = "~!@#$%^&*()_+{}|:\"<>?";
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   switch (key.scancode) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return 13;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return 13;
     case SDL_SCANCODE_BACKSPACE: return 8;
     case SDL_SCANCODE_ESCAPE: return 27;
     case SDL_SCANCODE_TAB: return 9;
@@ -82,9 +83,7 @@ static uint8_t CharacterOf(const SDL_Keysym& key) {
   return 0;
 }
 
-bool SdlIsScreenshotKey(SDL_Scancode code) {
-  return code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
-}
+bool SdlIsScreenshotKey(SDL_Scancode code) { return code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12; }
 
 bool SdlKeyToPc(const SDL_Keysym& key, uint8_t& scanCode, uint8_t& character) {
   scanCode = ScanCodeOf(key.scancode);

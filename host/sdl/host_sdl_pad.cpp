@@ -9,9 +9,9 @@
 #include <sstream>
 #include <vector>
 
-#include "pc/host.h"
 #include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/host_sdl_pad.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace {
@@ -27,8 +27,8 @@ bool Wanted = true;  // --no-gamepad turns it off
 bool Started;
 PadSettings Settings;
 std::vector<Pad> Pads;
-uint64_t LastMotion;   // HostNow time of the last PadMotion
-double MotionRest;     // a fraction of a driver unit
+uint64_t LastMotion;  // HostNow time of the last PadMotion
+double MotionRest;    // a fraction of a driver unit
 
 // A trigger counts as held past half way and as let go below a quarter.
 constexpr int TriggerDown = 16384, TriggerUp = 8192;

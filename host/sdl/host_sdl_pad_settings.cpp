@@ -46,9 +46,12 @@ static bool ParseAction(const std::string& value, PadAction& action) {
     PadAction::Kind What;
     int Value;
   } Named[] = {
-      {"none", PadAction::None, 0},        {"click-left", PadAction::MouseButton, 0},
-      {"click-right", PadAction::MouseButton, 1}, {"move-left", PadAction::Move, -1},
-      {"move-right", PadAction::Move, 1},  {"p-or-escape", PadAction::POrEscape, 0},
+      {"none", PadAction::None, 0},
+      {"click-left", PadAction::MouseButton, 0},
+      {"click-right", PadAction::MouseButton, 1},
+      {"move-left", PadAction::Move, -1},
+      {"move-right", PadAction::Move, 1},
+      {"p-or-escape", PadAction::POrEscape, 0},
   };
   for (const auto& named : Named) {
     if (value == named.Name) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/event_queue.h"
-#include "pc/host.h"
 #include "host/web/host_web.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
 #include "shell/window.h"
@@ -29,18 +29,16 @@ uint8_t Rgba[ScreenWidth * ScreenHeight * 4];
 
 // Sleeps for 'ms' milliseconds in the browser's event loop; an event
 // queued meanwhile ends the sleep early when 'wakeOnEvent' is set.
-EM_JS(void, WebSleep, (double ms, int wakeOnEvent), {
-  Asyncify.handleSleep(function(wakeUp) { WebHost.sleep(ms, wakeOnEvent, wakeUp); });
-});
+EM_JS(void, WebSleep, (double ms, int wakeOnEvent),
+      { Asyncify.handleSleep(function(wakeUp) { WebHost.sleep(ms, wakeOnEvent, wakeUp); }); });
 
 EM_JS(double, WebMillisecondsSinceMidnight, (), {
   var now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
 });
 
-EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height), {
-  return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height);
-});
+EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height),
+      { return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height); });
 EM_JS(void, WebCloseScreen, (), { WebHost.closeScreen(); });
 EM_JS(void, WebShowFrame, (const uint8_t* rgba), { WebHost.showFrame(rgba); });
 
@@ -56,8 +54,10 @@ EMSCRIPTEN_KEEPALIVE char* WebKeyText() { return KeyText; }
 EMSCRIPTEN_KEEPALIVE int WebKeyEvent(int ctrl, int down) {
   uint8_t scanCode, character;
   if (!WebKeyToPc(KeyText, KeyText + 32, ctrl != 0, scanCode, character)) return 0;
-  if (down) QueueHostEvent(HostEventKind::Key, scanCode, character);
-  else QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
+  if (down)
+    QueueHostEvent(HostEventKind::Key, scanCode, character);
+  else
+    QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
   return 1;
 }
 

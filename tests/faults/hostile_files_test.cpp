@@ -23,8 +23,18 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Kind {
-  Plain, ReadOnly, Unreadable, Folder, Fifo, Device, Link, LinkAtTemp, LinkAtTempOtherCase, FolderAtTemp,
-  UnwritableFolder, DiskFull
+  Plain,
+  ReadOnly,
+  Unreadable,
+  Folder,
+  Fifo,
+  Device,
+  Link,
+  LinkAtTemp,
+  LinkAtTempOtherCase,
+  FolderAtTemp,
+  UnwritableFolder,
+  DiskFull
 };
 
 struct KindCase {
@@ -56,8 +66,8 @@ struct FileCase {
   File Which;
   const char* FileName;
   const char* TempName;
-  std::string ReadLine;         // what the program reports reading the planted file
-  std::string DefaultReadLine;  // and on the defaults
+  std::string ReadLine;                                // what the program reports reading the planted file
+  std::string DefaultReadLine;                         // and on the defaults
   std::vector<std::string> ReadFailure, WriteFailure;  // what it says when reading or writing fails
 };
 
@@ -66,10 +76,20 @@ const std::vector<std::string> MissingLevelLines = {
     "See accompanying text file on contacting us, and downloading QVX freeware.", ""};
 
 const FileCase Files[] = {
-    {"Settings", File::Settings, "BRAMBO.INI", "BRM2.INI", "read 3 ann bob", "read 1 PLAYER 1 PLAYER 2",
+    {"Settings",
+     File::Settings,
+     "BRAMBO.INI",
+     "BRM2.INI",
+     "read 3 ann bob",
+     "read 1 PLAYER 1 PLAYER 2",
      {"Cannot read BRAMBO.INI: the game goes on with the default settings."},
      {"Cannot write BRAMBO.INI: the settings are not saved."}},
-    {"HallOfFame", File::HighScores, "BRAMBO.HI", "BRM2.HI", "read ann@99999", "read pib@10000",
+    {"HallOfFame",
+     File::HighScores,
+     "BRAMBO.HI",
+     "BRM2.HI",
+     "read ann@99999",
+     "read pib@10000",
      {"Cannot read BRAMBO.HI: the game goes on with the default hall of fame."},
      {"Cannot write BRAMBO.HI: the hall of fame is not saved."}},
     {"LevelFile", File::Levels, "BRAMBO.DAT", "BRM2.DAT", "read 7", "", MissingLevelLines, {"not saved"}},
@@ -116,8 +136,9 @@ bool HoldsTheWrite(File which, const std::string& path) {
       std::fclose(file);
       return first == "ann@99999" && second == "newcomer@77777777";
     }
-    case File::Levels: return bytes.size() > size_t(Level - 1) * LevelRecordSize + 1 &&
-                              bytes[size_t(Level - 1) * LevelRecordSize + 1] == 9;
+    case File::Levels:
+      return bytes.size() > size_t(Level - 1) * LevelRecordSize + 1 &&
+             bytes[size_t(Level - 1) * LevelRecordSize + 1] == 9;
   }
   return false;
 }
@@ -169,8 +190,7 @@ void RunProgram(File which, bool diskFull) {
 void GiveToPlayer(const std::string& dir) {
   if (geteuid() != 0) return;
   lchown(dir.c_str(), 65534, 65534);
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    lchown(entry.path().c_str(), 65534, 65534);
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) lchown(entry.path().c_str(), 65534, 65534);
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -204,7 +224,10 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     case Kind::Plain: mode = 0600; break;
     case Kind::ReadOnly: mode = 0444; break;
     case Kind::Unreadable: mode = 0; break;
-    case Kind::Link: mode = 0640; fs::create_symlink("elsewhere/players-file", name); break;
+    case Kind::Link:
+      mode = 0640;
+      fs::create_symlink("elsewhere/players-file", name);
+      break;
     case Kind::Folder: fs::create_directory(name); break;
     case Kind::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); break;
     case Kind::Device: fs::create_symlink("/dev/zero", name); break;
@@ -265,7 +288,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileCase, KindCas
   return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::Combine(::testing::ValuesIn(Files), ::testing::ValuesIn(Kinds)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest,
+                         ::testing::Combine(::testing::ValuesIn(Files), ::testing::ValuesIn(Kinds)), CaseName);
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "game/play/play.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
-#include "input/keyboard.h"
 #include "host/headless/headless.h"
+#include "input/keyboard.h"
 #include "tests/front/front_fixture.h"
 
 class GameTest : public FrontTest {

@@ -6,9 +6,9 @@
 #include "game/front/front.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
+#include "host/headless/headless.h"
 #include "pc/bioskeys.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using HallOfFameTest = FrontTest;
@@ -153,7 +153,10 @@ static const EnterTextCase EnterTextCases[] = {
     {"TwelveCharacterCap", "ABCDEFGHIJKLMNOP\r", "ABCDEFGHIJKL"},
     {"Backspace", "ABC\b\bX\r", "AX"},
     {"BackspaceOnEmptyField", "\b\bA\r", "A"},
-    {"DigitsAndEscapeIgnored", "A1\x1b" "2 B\r", "A B"},
+    {"DigitsAndEscapeIgnored",
+     "A1\x1b"
+     "2 B\r",
+     "A B"},
     {"EmptyEnter", "\r", ""},
 };
 
@@ -165,11 +168,16 @@ TEST_P(EnterTextTest, Types) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnterTextTest, ::testing::ValuesIn(EnterTextCases),
-                         [](const ::testing::TestParamInfo<EnterTextCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<EnterTextCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(HallOfFameTest, EnterTextDropsArrowKeysWhole) {
   const uint64_t now = HeadlessRetraces();
-  HeadlessAt(now + 10, [] { HeadlessKeyDown(0x48); HeadlessKeyUp(0x48); });  // Up: 0, 48h ("H")
+  HeadlessAt(now + 10, [] {
+    HeadlessKeyDown(0x48);
+    HeadlessKeyUp(0x48);
+  });  // Up: 0, 48h ("H")
   TypeLater("A\r", 20);
   EXPECT_EQ(EnterText(130, 180), "A");
   EXPECT_TRUE(ShowsSmallText(130, 180, "A-"));

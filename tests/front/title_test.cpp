@@ -9,10 +9,10 @@
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "pc/vga.h"
+#include "host/headless/headless.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
-#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/front/front_fixture.h"
 
 using TitleTest = FrontTest;

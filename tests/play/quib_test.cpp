@@ -4,24 +4,28 @@
 #include "game/data/settings.h"
 #include "game/play/banana.h"
 #include "game/play/berries.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "tests/play/play_fixture.h"
 
 using QuibTest = PlayTest;
 
 TEST_F(QuibTest, BananaShapeTable) {
-  const std::pair<int, int> entries[] = {{-20, -80}, {0, -30}, {2, -26}, {15, -1}, {16, 1},
-                                         {17, 1},    {20, 6},  {38, 42}, {42, 50}, {43, 53},
-                                         {52, 80}};
+  const std::pair<int, int> entries[] = {{-20, -80}, {0, -30}, {2, -26}, {15, -1}, {16, 1}, {17, 1},
+                                         {20, 6},    {38, 42}, {42, 50}, {43, 53}, {52, 80}};
   for (auto [i, n] : entries) EXPECT_EQ(BananaShape[i], n) << "entry " << i;
 }
 
 TEST_F(QuibTest, BananaReboundAngles) {
-  struct Case { double quibX; uint8_t bend; bool stretched; double vx, vy; };
+  struct Case {
+    double quibX;
+    uint8_t bend;
+    bool stretched;
+    double vx, vy;
+  };
   const Case cases[] = {
       {217.5, 5, false, -0.2394, -1.9856},  // shape 20, angle 24
       {236.0, 5, false, -1.2500, -1.5612},  // shape 38, angle 168, limited
@@ -66,7 +70,11 @@ static uint32_t SeedDrawing(uint16_t r) {
 }
 
 TEST_F(QuibTest, LaunchVelocities) {
-  struct Case { uint16_t r; uint8_t speed; double vx, vy; };
+  struct Case {
+    uint16_t r;
+    uint8_t speed;
+    double vx, vy;
+  };
   const Case cases[] = {
       {0, 1, -1.00, -std::sqrt(3.0)},
       {299, 1, 1.99, -std::sqrt(4 - 1.99 * 1.99)},
@@ -104,7 +112,10 @@ TEST_F(QuibTest, RestsOnTheBananaUntilAPressPastTheLatch) {
 }
 
 TEST_F(QuibTest, Walls) {
-  struct Case { double x, y, vx, vy; double newVX, newVY; };
+  struct Case {
+    double x, y, vx, vy;
+    double newVX, newVY;
+  };
   const Case cases[] = {
       {62.5, 100, -1, 1, 1, 1},     // left: turns right
       {64.5, 100, -2, 1, 2, 1},     // ix 62
@@ -199,7 +210,9 @@ static void DropQuib(double x) {
 }
 
 TEST_F(QuibTest, ReboundExamplesOverTheDrawnBanana) {
-  struct Case { double quibX, vx, vy; };
+  struct Case {
+    double quibX, vx, vy;
+  };
   const Case cases[] = {
       {217.5, -0.2394, -1.9856},  // shape 20, angle 24
       {236.0, -1.2500, -1.5612},  // shape 38, angle 168, limited to 1.25
@@ -253,10 +266,14 @@ TEST_F(QuibTest, StrikesLeaveTowardTheBowlsMiddle) {
         ASSERT_GE(BananaHitsSinceBerry, 1) << where << ": fell through";
         EXPECT_FALSE(LifeLost) << where;
         EXPECT_LT(QuibVY, 0) << where;
-        if (bend * k * n / 5 == 0) EXPECT_EQ(QuibVX, 0) << where;
-        else if (n == 1 || n == -1) EXPECT_LT(std::fabs(QuibVX), 0.05) << where;
-        else if (n > 0) EXPECT_LT(QuibVX, 0) << where;
-        else EXPECT_GT(QuibVX, 0) << where;
+        if (bend * k * n / 5 == 0)
+          EXPECT_EQ(QuibVX, 0) << where;
+        else if (n == 1 || n == -1)
+          EXPECT_LT(std::fabs(QuibVX), 0.05) << where;
+        else if (n > 0)
+          EXPECT_LT(QuibVX, 0) << where;
+        else
+          EXPECT_GT(QuibVX, 0) << where;
       }
     }
   }
