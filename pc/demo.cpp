@@ -521,7 +521,8 @@ constexpr int Speeds[] = {1, 2, 4, 8, 16, 32};  // quarters: 1/4x to 8x
 constexpr uint64_t SkipRetraces = 701;          // 10 s
 int Speed = 2;
 bool ViewerPaused;
-uint64_t SkipUntil;  // the frame start a skip runs to, 0 when none
+uint64_t SkipUntil;   // the frame start a skip runs to, 0 when none
+size_t SkipToRecord;  // or the record it runs to: a kept game's start
 
 void SetViewerClock() { MachineSetClockRate(ViewerPaused ? 0 : Speeds[Speed]); }
 
@@ -552,10 +553,25 @@ void TakeOver() {
   LastRetraceWritten = Next > 0 ? Records[Next - 1].Retrace : 0;
   Records.clear();
   Played.clear();
+  SkipUntil = SkipToRecord = 0;
+  MachineFastForward(false);
   ViewerPaused = false;
   Speed = 2;
   SetViewerClock();
   DosWriteLine("You play on from here; the run is recorded to " + path + ".");
+}
+
+// A kept game holds the run from the program's start: its replay in the
+// window passes what came before the game as fast as it goes.
+void SkipToKeptGame() {
+  const size_t n = Records.size();
+  if (n < 2 || Records[n - 2].Tag != GameEndTag) return;
+  for (size_t i = n - 2; i-- > 0;) {
+    if (Records[i].Tag != GameStartTag) continue;
+    SkipToRecord = i + 1;
+    MachineFastForward(true);
+    return;
+  }
 }
 
 void ViewerKey(uint8_t scanCode) {
@@ -628,8 +644,10 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // nothing is heard, and no device is needed
   }
   const std::vector<std::string> recorded = StartPlaying();
-  if (Current == Mode::Play)
+  if (Current == Mode::Play) {
     DosWriteLine("Space pauses, + and - change the speed (1/4x to 8x), Right skips 10 s, T takes over, Escape stops.");
+    SkipToKeptGame();
+  }
   return recorded;
 }
 
@@ -669,8 +687,8 @@ void DeliveryPoint() {
     Queued.clear();
     return;
   }
-  if (SkipUntil != 0 && MachineRetraces() >= SkipUntil) {
-    SkipUntil = 0;
+  if ((SkipUntil != 0 && MachineRetraces() >= SkipUntil) || (SkipToRecord != 0 && Next >= SkipToRecord)) {
+    SkipUntil = SkipToRecord = 0;
     MachineFastForward(false);
   }
   if (StopRequested) {

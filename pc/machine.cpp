@@ -14,7 +14,8 @@ static uint64_t NextFrame;  // number of the next frame start
 static uint64_t Retraces;   // frame starts passed
 static uint64_t WaitRetraceCalls;
 static bool Delivering;
-static bool Virtual;  // no host: a clock that only the waits move
+static bool Virtual;      // no host: a clock that only the waits move
+static bool FastForward;  // the viewer's skip: that clock, the window kept open
 static uint64_t VirtualClock;
 static const MachineTap* Tap;  // a demo's, or none
 // The replay viewer's speed: since RateHostBase the PC's time runs at
@@ -33,6 +34,7 @@ static uint64_t FrameStart(uint64_t frame) {
 }
 
 void MachineReset() {
+  FastForward = false;
   RateQuarters = 4;
   RateHostBase = RateMachineBase = 0;
   DosPowerOn();
@@ -62,7 +64,7 @@ void MachineRunVirtual() {
 bool MachineIsVirtual() { return Virtual; }
 
 uint64_t MachineNow() {
-  if (Virtual) return VirtualClock;
+  if (Virtual || FastForward) return VirtualClock;
   return RateMachineBase + uint64_t((unsigned __int128)(HostNow() - RateHostBase) * unsigned(RateQuarters) / 4);
 }
 
@@ -81,25 +83,25 @@ void MachineSetClockRate(int quarters) {
 }
 
 void MachineFastForward(bool on) {
-  if (on == Virtual) return;
+  if (on == FastForward || Virtual) return;
   if (on) {
     VirtualClock = MachineNow();
-    Virtual = true;
+    FastForward = true;
   } else {
-    Virtual = false;
+    FastForward = false;
     RateMachineBase = VirtualClock;
     RateHostBase = HostNow();
   }
 }
 
 static bool WaitUntil(uint64_t deadline) {
-  if (!Virtual) return HostWaitUntil(HostTime(deadline));
+  if (!Virtual && !FastForward) return HostWaitUntil(HostTime(deadline));
   VirtualClock = std::max(VirtualClock, deadline);
   return false;
 }
 
 static void SleepThrough(uint64_t deadline) {
-  if (Virtual) {
+  if (Virtual || FastForward) {
     VirtualClock = std::max(VirtualClock, deadline);
   } else {
     HostSleepUntil(HostTime(deadline));
@@ -155,7 +157,7 @@ void MachineApplyHostEvent(const HostEvent& e) {
 }
 
 static void Present() {
-  if (!Virtual) HostPresent();
+  if (!Virtual && !FastForward) HostPresent();
 }
 
 // Inside an interrupt handler no tick can be taken.

@@ -4,7 +4,8 @@
 # pages with emscripten into build-web/ ($WEB_BUILD_DIR), then:
 #   scripts/web.sh          serves build-web/site on 127.0.0.1 ($PORT, default 8000)
 #   scripts/web.sh build    only builds
-#   scripts/web.sh test     runs the browser tests in headless Chromium
+#   scripts/web.sh test     runs the browser tests in headless Chromium (the
+#                           page's own, then its demos)
 #                           (screenshots into $WEB_SHOTS when set)
 #   scripts/web.sh bench    measures page weight, first picture and CPU in play
 set -euo pipefail
@@ -29,7 +30,9 @@ SITE="$WEB_BUILD_DIR/site"
 # only Debian's own python3 has.
 case "$mode" in
   build) ;;
-  test) exec /usr/bin/python3 "$ROOT/tests/web/browser_test.py" "$SITE" ${WEB_SHOTS:-} ;;
+  test)
+    /usr/bin/python3 "$ROOT/tests/web/browser_test.py" "$SITE" ${WEB_SHOTS:-}
+    exec /usr/bin/python3 "$ROOT/tests/web/demos_test.py" "$SITE" ${WEB_SHOTS:-} ;;
   bench) exec /usr/bin/python3 "$ROOT/tests/web/browser_bench.py" "$SITE" ;;
   serve)
     PORT=${PORT:-8000}

@@ -1,12 +1,13 @@
 #include "game/data/trig.h"
-#include <cmath>
+
+#include <cstring>
+
+#include "game/data/trig_values.h"
 
 TrigTable SinTable;
 TrigTable CosTable;
 
 void FillTrigTables() {
-  for (int i = -TrigTableReach; i <= TrigTableReach; ++i) {
-    SinTable[i] = std::sin(i / 200.0);
-    CosTable[i] = std::cos(i / 200.0);
-  }
+  std::memcpy(SinTable.Values, SinValues, sizeof SinValues);
+  std::memcpy(CosTable.Values, CosValues, sizeof CosValues);
 }

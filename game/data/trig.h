@@ -12,5 +12,6 @@ struct TrigTable {
 extern TrigTable SinTable;
 extern TrigTable CosTable;
 
-// Both tables, from std::sin and std::cos.
+// Both tables, from the fixed values of trig_values.cpp (what std::sin and
+// std::cos give with the GNU C library), the same in every build.
 void FillTrigTables();

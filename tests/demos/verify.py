@@ -34,6 +34,8 @@ expected = {  # demo: program, players (name, score, level, lives) of the last g
     "editor": (editor, [], []),
 }
 runs = [(name + suffix, rules, what) for name, what in expected.items() for suffix, rules in [("", 1), ("-rules2", 2)]]
+# A game kept in demos/, the second of its run: the replay ends with it.
+runs.append(("kept-rules2", 2, (game, [("PLAYER 1", 0, 1, 3)], [])))
 for name, rules, (program, players, places) in runs:
     demo = os.path.join(demo_dir, name + ".dem")
     words = verify(program, demo)

@@ -1,7 +1,8 @@
 """The replay viewer's keys, on the headless host's virtual clock: a pause
 holds the whole state; at 8x a checkpoint comes 8 times sooner and the
-replay still ends as recorded; Right skips 10 s of the run; T hands the run
-to the player, and the new demo it records verifies."""
+replay still ends as recorded; Right skips 10 s of the run; a kept game is
+shown from its start; T hands the run to the player, and the new demo it
+records verifies."""
 import glob
 import os
 import shutil
@@ -20,9 +21,9 @@ def check(ok, what):
         failures.append(what)
 
 
-def run(*args):
-    demo = os.path.join(scratch, "levels.dem")
-    shutil.copy(os.path.join(demo_dir, "levels.dem"), demo)
+def run(*args, demo="levels.dem"):
+    shutil.copy(os.path.join(demo_dir, demo), os.path.join(scratch, demo))
+    demo = os.path.join(scratch, demo)
     done = subprocess.run([check_program, *args, demo], cwd=play_dir, capture_output=True, text=True, timeout=240)
     said = dict(line.split(" ", 1) for line in done.stderr.splitlines() if line.count(" ") == 1)
     return done, {k: int(v) for k, v in said.items() if v.isdigit()}
@@ -45,6 +46,14 @@ check(7.9 < ratio < 8.1, "at 8x frame 3500 comes %.3f times sooner (%r)" % (rati
 done, said = run("skip")
 frames = said.get("frames_after_skip_and_1_s", 0)
 check(700 + 701 <= frames <= 700 + 701 + 72, "Right: 10 s skipped, then the usual pace (%d frames)" % frames)
+
+# A kept game (the second of its run, recorded in the window) is shown from
+# its start: what came before passes on the virtual clock.
+done, said = run("end", demo="kept-rules2.dem")
+check(done.returncode == 0 and done.stdout.strip().endswith(", as recorded."), "the kept game ends as recorded")
+total = int(done.stdout.strip().split(": rules 2, ")[1].split()[0]) if ": rules 2, " in done.stdout else 0
+shown = said.get("microseconds_at_end", 0) * 70.086 / 1e6
+check(0 < shown < total * 0.75, "the kept game is shown from its start: %d of %d frames" % (shown, total))
 
 done, said = run("takeover")
 taken = glob.glob(os.path.join(scratch, "levels-taken*.dem"))

@@ -7,6 +7,7 @@
 //             runs to its end
 //   speed N   + pressed N times at the start; the clock when frame 3500 starts
 //   skip      Right at frame 700; the frame count when the skip ends
+//   end       nothing pressed; the clock at the end
 //   takeover  T at frame 2000, a little play, then Escape now and then until
 //             the title quits: the program ends, leaving the new demo
 #include <cstdio>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   HeadlessKeepAudio(false);
   GameDemoSetUp();
   DemoStart(DemoProgram::Game, {"--playdemo", demo});
+  std::atexit([] { Say("microseconds_at_end", HeadlessMicroseconds()); });
   if (scenario == "pause") {
     HeadlessAt(700, [] {
       Press(0x39, ' ');
