@@ -16,7 +16,7 @@ case "$mode" in
   *) echo "usage: $0 [serve | build | test | bench]" >&2; exit 2 ;;
 esac
 export EXTRA_PACKAGES
-BUILD_TARGETS="artwork_compiler leveltool" source "$(dirname "$0")/setup.sh"
+BUILD_TARGETS="artwork_compiler art_icons leveltool" source "$(dirname "$0")/setup.sh"
 
 # emcc runs its JavaScript tools with node, which finds Debian's acorn
 # there only when node is not Debian's own.

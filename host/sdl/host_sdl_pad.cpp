@@ -2,14 +2,10 @@
 // pad is turned into them. The stick moves the mouse, buttons are mouse
 // buttons or keys. Any pad plays, so hot-seat players pass one round; pads
 // are taken and dropped as they are plugged in and out.
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "host/sdl/host_sdl_keys.h"
+#include "host/pad.h"
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -19,7 +15,7 @@ namespace {
 struct Pad {
   SDL_GameController* Controller;
   SDL_JoystickID Id;
-  bool Held[SDL_CONTROLLER_BUTTON_MAX];
+  bool Held[PadButtonCount];
   bool TriggerHeld[2];
 };
 
@@ -30,35 +26,14 @@ std::vector<Pad> Pads;
 uint64_t LastMotion;  // HostNow time of the last PadMotion
 double MotionRest;    // a fraction of a driver unit
 
-// A trigger counts as held past half way and as let go below a quarter.
-constexpr int TriggerDown = 16384, TriggerUp = 8192;
-// Driver units a banana pixel, and frames a second.
-constexpr double UnitsPerPixel = 2, FramesPerSecond = RetraceRateMilliHz / 1000.0;
-
-void SendKey(SDL_Scancode code, bool down) {
-  SDL_Keysym key{};
-  key.scancode = code;
-  key.sym = SDL_GetKeyFromScancode(code);
-  uint8_t scanCode, character;
-  if (!SdlKeyToPc(key, scanCode, character)) return;
-  MachineHostEvent(HostEvent{HostEventKind::Key, down ? scanCode : scanCode | 0x80, down ? character : 0});
-}
-
-// Start: play reads Escape as a held key and ends the game; the menus read
-// the character typed, and P plays from the title.
-void SendPOrEscape(bool down) {
-  constexpr uint8_t EscapeScanCode = 0x01;
-  MachineHostEvent(HostEvent{HostEventKind::Key, down ? EscapeScanCode : EscapeScanCode | 0x80, down ? 'p' : 0});
-}
+// SDL's game-controller buttons are the pad's buttons.
+static_assert(int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PadButtonDpadRight &&
+                  int(SDL_CONTROLLER_BUTTON_MAX) <= PadButtonCount,
+              "the pad's buttons are SDL's");
 
 void Act(const PadAction& action, bool down) {
-  switch (action.What) {
-    case PadAction::MouseButton: MachineHostEvent(HostEvent{HostEventKind::Button, action.Value, down ? 1 : 0}); break;
-    case PadAction::Key: SendKey(SDL_Scancode(action.Value), down); break;
-    case PadAction::POrEscape: SendPOrEscape(down); break;
-    case PadAction::Move:  // read by PadMotion while held
-    case PadAction::None: break;
-  }
+  HostEvent event;
+  if (PadActionEvent(action, down, event)) MachineHostEvent(event);
 }
 
 Pad* PadOf(SDL_JoystickID id) {
@@ -82,7 +57,7 @@ void Open(int deviceIndex) {
 void Close(SDL_JoystickID id) {
   Pad* pad = PadOf(id);
   if (pad == nullptr) return;
-  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+  for (int b = 0; b < PadButtonCount; ++b)
     if (pad->Held[b]) Act(Settings.Buttons[b], false);
   for (int t = 0; t < 2; ++t)
     if (pad->TriggerHeld[t]) Act(Settings.Triggers[t], false);
@@ -92,7 +67,7 @@ void Close(SDL_JoystickID id) {
 
 void Button(const SDL_ControllerButtonEvent& event) {
   Pad* pad = PadOf(event.which);
-  if (pad == nullptr || event.button >= SDL_CONTROLLER_BUTTON_MAX) return;
+  if (pad == nullptr || event.button >= PadButtonCount) return;
   const bool down = event.state == SDL_PRESSED;
   if (pad->Held[event.button] == down) return;
   pad->Held[event.button] = down;
@@ -104,41 +79,21 @@ void Trigger(const SDL_ControllerAxisEvent& event) {
   Pad* pad = PadOf(event.which);
   if (pad == nullptr) return;
   bool& held = pad->TriggerHeld[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
-  const bool down = held ? event.value >= TriggerUp : event.value >= TriggerDown;
+  const bool down = held ? event.value >= PadTriggerUp : event.value >= PadTriggerDown;
   if (down == held) return;
   held = down;
   Act(Settings.Triggers[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT], down);
 }
 
-// -1..1: the stick beyond its dead zone, or a held move button; of all
-// pads the one tilted furthest.
+// Of all pads the one tilted furthest.
 double Tilt() {
   double tilt = 0;
   for (const Pad& pad : Pads) {
-    const int x = SDL_GameControllerGetAxis(pad.Controller, SDL_CONTROLLER_AXIS_LEFTX);
-    double own = 0;
-    if (std::abs(x) > Settings.DeadZone) {
-      own = (std::abs(x) - Settings.DeadZone) / double(32767 - Settings.DeadZone) * (x < 0 ? -1 : 1);
-    }
-    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-      if (pad.Held[b] && Settings.Buttons[b].What == PadAction::Move) own = Settings.Buttons[b].Value;
-    if (std::fabs(own) > std::fabs(tilt)) tilt = std::clamp(own, -1.0, 1.0);
+    const double own =
+        PadTilt(SDL_GameControllerGetAxis(pad.Controller, SDL_CONTROLLER_AXIS_LEFTX), pad.Held, Settings);
+    if (std::fabs(own) > std::fabs(tilt)) tilt = own;
   }
   return tilt;
-}
-
-void ReadSettings() {
-  const std::string path = PadSettingsPath();
-  std::ifstream file(path);
-  if (!file) {
-    Settings = DefaultPadSettings();
-    return;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string problems;
-  Settings = ReadPadSettings(text.str(), problems);
-  if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
 }
 
 }  // namespace
@@ -150,7 +105,7 @@ void HostCommandLine(int argc, char** argv) {
 
 void PadStart() {
   if (!Wanted || Started) return;
-  ReadSettings();
+  Settings = LoadPadSettings(PadSettingsPath());
   // The pads already plugged in arrive as added devices, as later ones do.
   Started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   LastMotion = HostNow();
@@ -175,21 +130,12 @@ void PadEvent(const SDL_Event& event) {
   }
 }
 
-// Full tilt moves the banana Settings.Speed pixels a frame, whatever the
-// number of calls a frame.
 void PadMotion() {
   if (!Started) return;
   const uint64_t now = HostNow();
-  const double seconds = std::min(0.1, (now - LastMotion) / 1e9);
+  const double seconds = (now - LastMotion) / 1e9;
   LastMotion = now;
   if (Pads.empty()) return;
-  const double tilt = Tilt();
-  if (tilt == 0) {
-    MotionRest = 0;
-    return;
-  }
-  MotionRest += tilt * Settings.Speed * UnitsPerPixel * FramesPerSecond * seconds;
-  const int dx = int(MotionRest);
-  MotionRest -= dx;
+  const int dx = PadMotionUnits(Tilt(), seconds, Settings, MotionRest);
   if (dx != 0) MachineHostEvent(HostEvent{HostEventKind::MouseMove, dx, 0});
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/event_queue.h"
+#include "host/picture_changes.h"
 #include "host/web/host_web.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -20,10 +21,12 @@ namespace {
 
 double MotionRestX, MotionRestY;  // fractions of driver units
 bool ScreenOpen;
-bool Dirty = true;
+bool RedrawAll = true;
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
-uint8_t Rgba[ScreenWidth * ScreenHeight * 4];
+uint32_t Rgba[ScreenWidth * ScreenHeight];  // the picture as the canvas holds it
+// What one more rectangle handed to the page costs, in pixels sent instead.
+constexpr int RectOverhead = 2048;
 
 }  // namespace
 
@@ -40,7 +43,10 @@ EM_JS(double, WebMillisecondsSinceMidnight, (), {
 EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height),
       { return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height); });
 EM_JS(void, WebCloseScreen, (), { WebHost.closeScreen(); });
-EM_JS(void, WebShowFrame, (const uint8_t* rgba), { WebHost.showFrame(rgba); });
+// 'rects' holds 'count' rectangles of the picture, four ints each: left,
+// top, right, bottom.
+EM_JS(void, WebShowFrame, (const uint32_t* rgba, const int* rects, int count),
+      { WebHost.showFrame(rgba, rects, count); });
 
 // The page's events; each takes effect at the program's next delivery point.
 // The page wakes a key wait after each call.
@@ -76,9 +82,12 @@ EMSCRIPTEN_KEEPALIVE void WebMouseButton(int button, int down) { QueueHostEvent(
 
 }  // extern "C"
 
+// The page's clock, which stands still while the page pauses the game.
+EM_JS(double, WebClock, (), { return WebHost.clock(); });
+
 uint64_t HostNow() {
-  static const double start = emscripten_get_now();
-  return uint64_t((emscripten_get_now() - start) * 1e6);
+  static const double start = WebClock();
+  return uint64_t((WebClock() - start) * 1e6);
 }
 
 bool HostWaitUntil(uint64_t deadline) {
@@ -102,7 +111,7 @@ bool HostOpenScreen() {
   const std::vector<uint32_t>& icon = WindowIconPixels();
   ScreenOpen = WebOpenScreen(MouseDriverIsAbsolute(), WindowTitle().c_str(), icon.empty() ? nullptr : icon.data(),
                              WindowIconWidth(), WindowIconHeight()) != 0;
-  Dirty = true;
+  RedrawAll = true;
   return ScreenOpen;
 }
 
@@ -111,25 +120,34 @@ void HostCloseScreen() {
   ScreenOpen = false;
 }
 
+// Only what looks different from the picture last shown is converted and
+// handed to the page; when nothing does, the page draws nothing.
 void HostPresent() {
   if (!ScreenOpen) return;
   uint8_t frame[ScreenWidth * ScreenHeight];
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
-  if (!Dirty && std::memcmp(frame, LastFrame, sizeof frame) == 0 && std::memcmp(dac, LastDac, sizeof LastDac) == 0) {
+  ChangedRows changed;
+  if (RedrawAll)
+    changed.fill(RowSpan{0, ScreenWidth});
+  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed))
     return;
-  }
   std::memcpy(LastFrame, frame, sizeof frame);
   std::memcpy(LastDac, dac, sizeof LastDac);
-  Dirty = false;
+  RedrawAll = false;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i] = 0xFF000000u | uint32_t(DacTo8Bit(dac[i * 3 + 2])) << 16 | uint32_t(DacTo8Bit(dac[i * 3 + 1])) << 8 |
                  DacTo8Bit(dac[i * 3]);
   }
-  uint32_t* out = reinterpret_cast<uint32_t*>(Rgba);
-  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) out[i] = colours[frame[i]];
-  WebShowFrame(Rgba);
+  std::vector<int> rects;
+  for (const PictureRect& rect : ChangedRects(changed, RectOverhead)) {
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+      for (int x = rect.Left; x < rect.Right; ++x) Rgba[y * ScreenWidth + x] = colours[frame[y * ScreenWidth + x]];
+    }
+    rects.insert(rects.end(), {rect.Left, rect.Top, rect.Right, rect.Bottom});
+  }
+  WebShowFrame(Rgba, rects.data(), int(rects.size() / 4));
 }
 
 // A page cannot move the desktop pointer: the editor's pointer goes back

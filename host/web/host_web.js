@@ -39,8 +39,10 @@ var WebHost = (function () {
 
   // The canvas holds the 320 x 200 picture; the page shows it in the
   // largest 4:3 rectangle of the stage, with sharp pixels (page.css).
+  // host.pictureRoom may leave room for more in the stage (the touch buttons).
   function layout() {
-    var width = stage.clientWidth, height = stage.clientHeight;
+    var room = host.pictureRoom ? host.pictureRoom() : [stage.clientWidth, stage.clientHeight];
+    var width = room[0], height = room[1];
     canvas.style.width = Math.max(1, Math.min(width, Math.floor(height * 4 / 3))) + 'px';
     canvas.style.height = Math.max(1, Math.min(height, Math.floor(width * 3 / 4))) + 'px';
   }
@@ -57,18 +59,56 @@ var WebHost = (function () {
     }
   }
 
-  // A page event for the program: queued by the call, then a key wait wakes.
+  // A page event for the program: queued by the call, then a key wait
+  // wakes (while paused the events wait for the end of the pause).
   function send(call) {
     if (host.exitCode !== null) return 0;
     var taken = call();
-    if (sleeper !== null && sleeper.onEvent) wake();
+    if (sleeper !== null && sleeper.onEvent && pausedAt === null) wake();
     return taken;
   }
+
+  // A key as KeyboardEvent.code and .key give it; whether the PC has it.
+  function sendKey(code, key, ctrl, down) {
+    return send(function () {
+      var text = Module._WebKeyText();
+      stringToUTF8(code, text, 32);
+      stringToUTF8(key, text + 32, 32);
+      return Module._WebKeyEvent(ctrl ? 1 : 0, down ? 1 : 0);
+    });
+  }
+
+  // The pause stops the PC's clock (host.clock) and its sound; the program
+  // sleeps on until the pause ends. A hidden page is paused too.
+  var pausedAt = null, pausedFor = 0, pausedBy = {};
+  function setPaused(reason, on) {
+    if (on) pausedBy[reason] = true;
+    else delete pausedBy[reason];
+    var paused = Object.keys(pausedBy).length > 0;
+    if (paused === (pausedAt !== null)) return;
+    var notice = document.getElementById('paused');
+    if (notice) notice.hidden = !paused;
+    if (paused) {
+      pausedAt = performance.now();
+      if (sleeper !== null) clearTimeout(sleeper.timer);
+      if (host.audio !== null) host.audio.suspend().catch(function () {});
+      return;
+    }
+    pausedFor += performance.now() - pausedAt;
+    pausedAt = null;
+    if (host.audio !== null && gestured) host.audio.resume().catch(function () {});
+    wake();  // the program looks at the clock again
+  }
+  host.clock = function () { return (pausedAt !== null ? pausedAt : performance.now()) - pausedFor; };
+  host.togglePause = function () { setPaused('player', !pausedBy.player); };
+  document.addEventListener('visibilitychange', function () { setPaused('hidden', document.hidden); });
 
   // Browsers start sound only after a click or a key.
   function gesture() {
     gestured = true;
-    if (host.audio !== null && host.audio.state === 'suspended') host.audio.resume().catch(function () {});
+    if (host.audio !== null && host.audio.state === 'suspended' && pausedAt === null) {
+      host.audio.resume().catch(function () {});
+    }
   }
 
   function toggleFullscreen() {
@@ -103,12 +143,7 @@ var WebHost = (function () {
       if (event.code === 'PrintScreen') event.preventDefault();
       return;
     }
-    var taken = send(function () {
-      var text = Module._WebKeyText();
-      stringToUTF8(event.code, text, 32);
-      stringToUTF8(event.key, text + 32, 32);
-      return Module._WebKeyEvent(event.ctrlKey ? 1 : 0, down ? 1 : 0);
-    });
+    var taken = sendKey(event.code, event.key, event.ctrlKey, down);
     // The browser keeps its own shortcuts: F keys, and Ctrl, Alt or Meta with a key.
     var browsers = /^F\d+$/.test(event.code) || event.ctrlKey || event.altKey || event.metaKey;
     if (taken && !browsers) event.preventDefault();
@@ -129,21 +164,21 @@ var WebHost = (function () {
     send(function () { Module._WebMouseButton(event.button === 0 ? 0 : 1, down ? 1 : 0); });
   }
 
-  // The game moves by relative motion: with the pointer taken, anywhere;
-  // without, while the pointer is over the picture. The editor follows the
-  // pointer over the picture.
+  // With the pointer taken the game moves by relative motion, anywhere;
+  // without, the mouse driver follows the pointer over the picture, as the
+  // editor's always does.
   function onMouseMove(event) {
     var locked = document.pointerLockElement === canvas;
     if (!locked && event.target !== canvas) return;
     var area = canvas.getBoundingClientRect();
-    if (absoluteMouse) {
+    if (locked) {
       send(function () {
-        Module._WebMouseAt(Math.floor((event.clientX - area.left) * 640 / area.width),
-                           Math.floor((event.clientY - area.top) * 200 / area.height));
+        Module._WebMouseMotion(event.movementX * 640 / area.width, event.movementY * 200 / area.height);
       });
     } else {
       send(function () {
-        Module._WebMouseMotion(event.movementX * 640 / area.width, event.movementY * 200 / area.height);
+        Module._WebMouseAt(Math.floor((event.clientX - area.left) * 640 / area.width),
+                           Math.floor((event.clientY - area.top) * 200 / area.height));
       });
     }
   }
@@ -164,8 +199,14 @@ var WebHost = (function () {
   host.savePicture = savePicture;
 
   host.sleep = function (ms, wakeOnEvent, wakeUp) {
-    sleeper = { wakeUp: wakeUp, onEvent: wakeOnEvent !== 0, timer: setTimeout(wake, ms) };
+    sleeper = { wakeUp: wakeUp, onEvent: wakeOnEvent !== 0, timer: pausedAt === null ? setTimeout(wake, ms) : null };
   };
+  // For the page's other parts (touch, game controllers).
+  host.send = send;
+  host.sendKey = sendKey;
+  host.gesture = gesture;
+  host.layout = layout;
+  host.isAbsolute = function () { return absoluteMouse; };
 
   // The window's title and icon become the page's.
   host.openScreen = function (absolute, title, icon, width, height) {
@@ -197,9 +238,19 @@ var WebHost = (function () {
     picture.fillRect(0, 0, 320, 200);
   };
 
-  host.showFrame = function (rgba) {
+  // The rectangles of the picture that changed, from the program's picture
+  // in its memory (which moves when the memory grows).
+  var frameImage = null;
+  host.showFrame = function (rgba, rects, count) {
     if (!screenOpen) return;
-    picture.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    if (frameImage === null || frameImage.data.buffer !== HEAPU8.buffer || frameImage.at !== rgba) {
+      frameImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200);
+      frameImage.at = rgba;
+    }
+    for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
+      var left = HEAP32[at], top = HEAP32[at + 1];
+      picture.putImageData(frameImage, 0, 0, left, top, HEAP32[at + 2] - left, HEAP32[at + 3] - top);
+    }
     host.frames += 1;
     if (host.firstFrameAt === null) host.firstFrameAt = performance.now();
   };

@@ -32,10 +32,11 @@ CHROMIUM_FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-r
 
 
 class Site:
-    """The site directory served on 127.0.0.1 at a free port."""
+    """The site directory served on 127.0.0.1 at a free port; 'extra' maps
+    more paths of the site to files elsewhere."""
 
-    def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
+    def __init__(self, directory, extra=None):
+        handler = functools.partial(QuietHandler, directory=directory, extra=extra or {})
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
@@ -52,15 +53,25 @@ class Site:
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, extra, **kwargs):
+        self.extra = extra
+        super().__init__(*args, **kwargs)
+
+    def translate_path(self, path):
+        name = path.split("?", 1)[0].lstrip("/")
+        return self.extra[name] if name in self.extra else super().translate_path(path)
+
     def log_message(self, *args):
         pass
 
 
 class Browser:
-    """One Chromium with a fresh profile; pages opened in it keep its storage."""
+    """One Chromium with a fresh profile; pages opened in it keep its storage.
+    'cores' ("0,1") pins it and every process it starts to those processors."""
 
-    def __init__(self, binary=None):
+    def __init__(self, binary=None, cores=None):
         self.binary = binary or shutil.which("chromium") or shutil.which("chromium-browser")
+        self.cores = cores
         self.profile = tempfile.mkdtemp(prefix="brambo-chromium-")
         self.process = None
 
@@ -68,7 +79,8 @@ class Browser:
         flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-        self.process = subprocess.Popen([self.binary] + flags + ["about:blank"],
+        pinned = ["taskset", "-c", self.cores] if self.cores else []
+        self.process = subprocess.Popen(pinned + [self.binary] + flags + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         end = time.time() + 30
@@ -134,8 +146,9 @@ class Page:
     def navigate(self, url):
         self.call("Page.navigate", url=url)
 
-    def reload(self):
-        self.call("Page.reload", ignoreCache=True)
+    def reload(self, ignore_cache=True):
+        """A reload; one that ignores the caches passes the service worker by."""
+        self.call("Page.reload", ignoreCache=ignore_cache)
 
     def eval(self, expression):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -186,6 +199,20 @@ class Page:
         self.mouse("mousePressed", px, py)
         time.sleep(0.1)
         self.mouse("mouseReleased", px, py)
+
+    def touch(self, kind, x=None, y=None):
+        """touchStart, touchMove or touchEnd of one finger at page coordinates."""
+        points = [{"x": x, "y": y}] if kind != "touchEnd" else []
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, x, y):
+        self.touch("touchStart", x, y)
+        time.sleep(0.05)
+        self.touch("touchEnd")
+
+    def element_centre(self, selector):
+        return self.eval("(function(){var r=document.querySelector(%s).getBoundingClientRect();"
+                         "return [r.left + r.width / 2, r.top + r.height / 2];})()" % json.dumps(selector))
 
     def frame(self):
         """The 320 x 200 picture last shown, as an RGB image."""

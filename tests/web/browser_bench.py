@@ -1,9 +1,12 @@
 """Figures of the web build in headless Chromium (not a test: it takes real
 time): the page weight, the time from the start of the navigation to the
-first picture shown (median of five starts, each in a fresh profile), and
-the CPU of all Chromium's processes (and of the page's renderer alone)
-while the title screen runs, while a game is played (the mouse moving,
-then still) and while the editor waits for input.
+first picture shown (median of five starts, each in a fresh profile), and,
+with Chromium pinned to two processors ($BENCH_CORES, default 0,1), the CPU
+of all its processes (and of the page's renderer alone) and the pictures
+shown a second: first of the floor page (floor.html: a new picture put on a
+canvas 70 times a second, what any page of the game must pay), then of the
+title screen, a game at rest, with the mouse moving, with the quib in flight,
+and of the editor waiting for input.
 
     browser_bench.py <site directory> [seconds]
 """
@@ -17,6 +20,8 @@ from browser import Browser, Site
 
 site_dir = sys.argv[1]
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+CORES = os.environ.get("BENCH_CORES", "0,1")
+FLOOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.html")
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -68,30 +73,41 @@ def first_picture(site):
     return statistics.median(times), times
 
 
+def measure(browser, page, name, work=lambda: time.sleep(0.05)):
+    frames, began = page.eval("[WebHost.frames, performance.now()]")
+    total, renderer = cpu_share(browser, seconds, work)
+    frames_after, ended = page.eval("[WebHost.frames, performance.now()]")
+    rate = (frames_after - frames) * 1000 / (ended - began)
+    print("| %s | %.1f %% | %.1f %% | %.2f |" % (name, 100 * total, 100 * renderer, rate))
+
+
 def main():
     for program in ("game", "leveledit"):
         sizes = page_weight(program)
         print("%s page: %d bytes (%s)" % (program, sum(sizes.values()),
                                           ", ".join("%s %d" % item for item in sizes.items())))
-    with Site(site_dir) as site:
+    with Site(site_dir, {"floor.html": FLOOR}) as site:
         median, times = first_picture(site)
         print("first picture: median %.0f ms (%s)" % (median, ", ".join("%.0f" % t for t in times)))
-        with Browser() as browser:
-            page = browser.open(site.url("index.html"))
+        print("\nChromium pinned to processors %s, %.0f s a measure, CPU in %% of one core:\n" % (CORES, seconds))
+        print("| state | all of Chromium | the page's renderer | pictures a second |")
+        print("|---|---|---|---|")
+        with Browser(cores=CORES) as browser:
+            page = browser.open(site.url("floor.html"))
             page.wait_for("WebHost.frames > 70", 30)
+            time.sleep(1)
+            measure(browser, page, "floor page")
+            page.navigate(site.url("index.html"))
+            page.wait_for("WebHost.frames > 0", 30)
             page.mouse("mousePressed", 5, 5)  # sound on
             page.mouse("mouseReleased", 5, 5)
-            time.sleep(2)
-            frames, began = page.eval("[WebHost.frames, performance.now()]")
-            total, renderer = cpu_share(browser, seconds)
-            frames_after, ended = page.eval("[WebHost.frames, performance.now()]")
-            print("title screen: Chromium %.1f %% of one core (the page's renderer %.1f %%), %.2f pictures a second"
-                  % (100 * total, 100 * renderer, (frames_after - frames) * 1000 / (ended - began)))
+            time.sleep(3)
+            measure(browser, page, "title screen")
             page.key("KeyP", "p")
             time.sleep(1.0)
             page.click_canvas()
-            time.sleep(3.0)
-            page.click_canvas()  # launches the quib
+            time.sleep(5.0)  # the level faded in
+            measure(browser, page, "play, quib resting, no input")
             sweep = [0]
 
             def move():  # the banana swept to and fro, 60 motions a second
@@ -100,18 +116,14 @@ def main():
                 page.mouse("mouseMoved", *page.at_picture(x, 150))
                 time.sleep(1 / 60)
 
-            total, renderer = cpu_share(browser, seconds, move)
-            print("in play, the mouse moving: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
-                  % (100 * total, 100 * renderer))
-            total, renderer = cpu_share(browser, seconds)
-            print("in play, the mouse still: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
-                  % (100 * total, 100 * renderer))
+            measure(browser, page, "play, mouse moving", move)
+            page.click_canvas()  # launches the quib
+            time.sleep(0.5)
+            measure(browser, page, "play, quib in flight, no input")
             page.navigate(site.url("leveledit.html"))
             page.wait_for("WebHost.frames > 0", 30)
             time.sleep(2)
-            total, renderer = cpu_share(browser, seconds)
-            print("the editor waiting for input: Chromium %.1f %% of one core (the page's renderer %.1f %%)"
-                  % (100 * total, 100 * renderer))
+            measure(browser, page, "the editor waiting for input")
             page.close()
 
 

@@ -8,6 +8,7 @@ fetched from its address (?demo=) and handed to the replay.
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -90,6 +91,17 @@ def in_play(frame):
     return bright and banana
 
 
+def comes_to_rest(page, seconds, timeout):
+    """Whether the page shows no new picture for 'seconds' within 'timeout'."""
+    end = time.time() + timeout
+    while time.time() < end:
+        before = page.eval("WebHost.frames")
+        time.sleep(seconds)
+        if page.eval("WebHost.frames") == before:
+            return True
+    return False
+
+
 def test_title_screen(page):
     frame = wait_for_picture(page, title_matches, 30, "title")
     left, top, width, height = page.canvas_box()
@@ -159,8 +171,12 @@ def test_game_start_and_escape(page):
     panel = (panel_digit(frame, 52, 17), panel_digit(frame, 52, 77), panel_digit(frame, 52, 107))
     check(panel == (1, 3, 1), "the panel reads player, lives, level %r, not (1, 3, 1)" % (panel,))
     check(panel_digit(frame, 52, 47) is None, "the score is not blank")
-    # The banana follows the mouse: 60 pixels of the picture to the right
-    # are 120 driver units, which the game halves.
+    # At rest (faded in, the quib on the banana, no input) nothing is drawn.
+    check(comes_to_rest(page, 2, 15), "the page goes on drawing a game at rest")
+    # With the pointer taken (the click took it) the banana follows the
+    # mouse's motion: 60 pixels of the picture to the right are 120 driver
+    # units, which the game halves.
+    check(page.eval("document.pointerLockElement !== null"), "the click did not take the pointer")
     before = banana_left(frame)
     x, y = page.at_picture(160, 100)
     for step in range(1, 11):
@@ -169,8 +185,27 @@ def test_game_start_and_escape(page):
     time.sleep(0.3)
     moved = banana_left(page.frame()) - before
     check(55 <= moved <= 65, "the banana moved %d pixels for 60 of the mouse" % moved)
-    page.key("Escape", "Escape")
+    # Without it the banana follows the pointer's place: past the field's
+    # left edge and back, it is where it was.
+    page.eval("document.exitPointerLock()")
+    check(page.wait_for("document.pointerLockElement === null", 5), "the page kept the pointer")
+    try:
+        places = banana_places(page, (200, 20, 200, 260))
+    finally:
+        page.key("Escape", "Escape")
+    check(places[0] == places[2] and places[3] - places[2] == 60 and places[1] < places[0] - 100,
+          "the banana stood at %r for the pointer at x 200, 20, 200, 260" % places)
     wait_for_picture(page, title_matches, 20, "title_after_game")
+
+
+def banana_places(page, xs):
+    """Where the banana stands after the pointer is moved to each x in turn."""
+    places = []
+    for x in xs:
+        page.mouse("mouseMoved", *page.at_picture(x, 150))
+        time.sleep(0.3)
+        places.append(banana_left(page.frame()))
+    return places
 
 
 def options_box(frame):
@@ -256,14 +291,194 @@ def test_editor_level_survives_reload(page):
     check(second_row_blank(page.frame()), "the saved level came back with its second row")
 
 
+def leave_game(page, escape, name):
+    """Escape through 'escape' until the title shows: play does not look at
+    the keys while a lost quib's life is taken, and may then go on with the
+    next player."""
+    for _ in range(3):
+        escape()
+        try:
+            wait_for_picture(page, title_matches, 8, name)
+            return
+        except Failure:
+            pass
+    raise Failure("Escape did not lead back to the title")
+
+
+def banana_picture(frame):
+    return frame.crop((61, 176, 319, 199)).tobytes()
+
+
+def test_touch(page):
+    """A phone in landscape: the picture fills its height at 4:3 with the
+    buttons beside it; drag, tap and the buttons play."""
+    page.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    try:
+        page.navigate(page.eval("location.href"))
+        wait_for_picture(page, title_matches, 30, "touch_title")
+        left, top, width, height = page.canvas_box()
+        check(height == 390 and abs(width / height - 4 / 3) < 0.01, "the picture is %r on a 844 x 390 phone"
+              % page.canvas_box())
+        check(page.eval("!document.getElementById('play-pad').hidden"), "no touch buttons on a touch screen")
+        save(page.screenshot(), "touch_phone")
+        page.tap(*page.element_centre("[data-code=KeyP]"))
+        time.sleep(1.0)
+        page.tap(*page.at_picture(160, 100))
+        frame = wait_for_picture(page, in_play, 20, "touch_play")
+        check(comes_to_rest(page, 1, 15), "the game did not come to rest")
+        frame = page.frame()
+        # A drag of 60 picture pixels moves the banana as far.
+        x, y = page.at_picture(100, 100)
+        page.touch("touchStart", x, y)
+        for step in range(1, 11):
+            page.touch("touchMove", x + step * 6 * width / 320, y)
+            time.sleep(0.03)
+        page.touch("touchEnd")
+        time.sleep(0.3)
+        moved = page.frame()
+        shift = banana_left(moved) - banana_left(frame)
+        check(55 <= shift <= 65, "a drag of 60 pixels moved the banana %d" % shift)
+        # The bend button bends it.
+        page.tap(*page.element_centre("[data-code=ArrowUp]"))
+        time.sleep(0.4)
+        bent = page.frame()
+        save(bent, "touch_bent")
+        check(banana_picture(bent) != banana_picture(moved), "the bend button left the banana as it was")
+        # A tap launches the quib: it leaves the banana and flies on.
+        page.tap(*page.at_picture(160, 100))
+        time.sleep(0.5)
+        flying = page.frame()
+        save(flying, "touch_launched")
+        check(flying.crop((61, 150, 319, 180)).tobytes() != bent.crop((61, 150, 319, 180)).tobytes()
+              and not comes_to_rest(page, 0.5, 0.5), "a tap did not launch the quib")
+        # The pause button stops the game's time, and a second tap lets it run on.
+        page.tap(*page.element_centre("[data-action=pause]"))
+        check(comes_to_rest(page, 0.5, 3) and page.eval("!document.getElementById('paused').hidden"),
+              "the pause button did not stop the game")
+        still = page.frame()
+        time.sleep(1)
+        check(page.frame().tobytes() == still.tobytes(), "the paused game moved on")
+        page.tap(*page.element_centre("[data-action=pause]"))
+        check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on after the pause")
+        # So does a hidden page, until it is shown again.
+        hide = ("Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return %s; }});"
+                "document.dispatchEvent(new Event('visibilitychange'))")
+        page.eval(hide % "true")
+        check(comes_to_rest(page, 0.5, 3), "the hidden page went on playing")
+        page.eval(hide % "false")
+        check(not comes_to_rest(page, 0.5, 0.5), "the game did not go on when the page was shown again")
+        leave_game(page, lambda: page.tap(*page.element_centre("[data-code=Escape]")), "touch_title_after_game")
+    finally:
+        page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        page.call("Emulation.clearDeviceMetricsOverride")
+
+
+def pad_button(page, number, hold=0.15):
+    """A button of the test's pad (the standard layout's number) pressed and let go."""
+    page.eval("testPad.buttons[%d] = {pressed: true, value: 1}" % number)
+    time.sleep(hold)
+    page.eval("testPad.buttons[%d] = {pressed: false, value: 0}" % number)
+    time.sleep(0.1)
+
+
+def test_gamepad(page):
+    """A pad of the test's own in the page's gamepad hook plays a game."""
+    wait_for_picture(page, title_matches, 20, "title_before_pad")
+    page.eval("window.testPad = {connected: true, axes: [0, 0, 0, 0], buttons: []};"
+              "for (var i = 0; i < 17; ++i) testPad.buttons.push({pressed: false, value: 0});"
+              "WebHost.gamepads = function () { return [testPad]; };"
+              "window.dispatchEvent(new Event('gamepadconnected'))")
+    try:
+        pad_button(page, 9)  # Start: P on the title
+        time.sleep(1.0)
+        pad_button(page, 0)  # A: the left button
+        wait_for_picture(page, in_play, 20, "pad_play")
+        check(comes_to_rest(page, 1, 15), "the game did not come to rest")
+        before = page.frame()
+        page.eval("testPad.axes[0] = 1")  # the stick to the right, a quarter of a second
+        time.sleep(0.25)
+        page.eval("testPad.axes[0] = 0")
+        time.sleep(0.3)
+        moved = page.frame()
+        shift = banana_left(moved) - banana_left(before)
+        check(20 <= shift <= 200, "the stick moved the banana %d pixels" % shift)
+        pad_button(page, 4)  # the left shoulder: Up, the banana bends
+        time.sleep(0.3)
+        bent = page.frame()
+        check(banana_picture(bent) != banana_picture(moved), "the left shoulder left the banana as it was")
+        pad_button(page, 0)  # A launches the quib
+        check(not comes_to_rest(page, 0.5, 0.5), "A did not launch the quib")
+        save(page.frame(), "pad_launched")
+    finally:
+        leave_game(page, lambda: pad_button(page, 8), "title_after_pad")  # Back: Escape
+
+
+def test_offline(page, site):
+    """After one visit the site is kept: with its server gone, a reload
+    shows the title, P and a click start a game, and the editor opens."""
+    wait_for_picture(page, title_matches, 30, "title_before_offline")
+    check(page.wait_for("navigator.serviceWorker.controller !== null", 20), "no service worker took the page")
+    check(page.eval("document.querySelector('link[rel=manifest]') !== null"), "the page names no manifest")
+    site.__exit__()
+    page.reload(ignore_cache=False)
+    wait_for_picture(page, title_matches, 30, "offline_title")
+    page.key("KeyP", "p")
+    time.sleep(1.0)
+    page.click_canvas()
+    wait_for_picture(page, in_play, 20, "offline_play")
+    page.key("Escape", "Escape")
+    page.navigate(page.eval("location.href").replace("index.html", "leveledit.html"))
+    wait_for_picture(page, editor_shown, 30, "offline_editor")
+
+
+def test_update(page, site, folder):
+    """A new version of the site, published over the old one while a page
+    of the old runs, is offered, and its button brings the new one in."""
+    wait_for_picture(page, title_matches, 30, "title_before_update")
+    check(page.wait_for("navigator.serviceWorker.controller !== null", 20), "no service worker took the page")
+    index = os.path.join(folder, "index.html")
+    with open(index) as f:
+        text = f.read()
+    with open(index, "w") as f:
+        f.write(text.replace("<h1>Shooting Bramboberry</h1>", "<h1>Shooting Bramboberry, new</h1>"))
+    subprocess.run(["cmake", "-DSITE_DIR=" + folder, "-DTEMPLATE=" + os.path.join(ROOT, "web", "service-worker.js.in"),
+                    "-P", os.path.join(ROOT, "web", "service_worker.cmake")], check=True)
+    page.navigate(page.eval("location.href"))  # the browser looks for a new worker
+    check(page.wait_for("!document.getElementById('update').hidden", 30), "no new version offered: %r" % page.eval(
+        "navigator.serviceWorker.getRegistration().then(function (r) { return [!!r.installing, !!r.waiting,"
+        " !!r.active, caches.keys()]; })"))
+    check(page.eval("document.querySelector('h1').textContent") == "Shooting Bramboberry",
+          "the old version's page changed before the switch")
+    page.eval("document.querySelector('#update button').click()")
+    check(page.wait_for("document.querySelector('h1').textContent === 'Shooting Bramboberry, new'", 20),
+          "the new version did not come in")
+    wait_for_picture(page, title_matches, 30, "title_after_update")
+    caches = page.eval("caches.keys()")
+    check(len(caches) == 1, "the caches after the update: %r" % caches)
+
+
 def main():
     results = []
+    folder = tempfile.mkdtemp(prefix="brambo-site-")
+    try:
+        shutil.copytree(site_dir, folder, dirs_exist_ok=True)
+        with Site(folder) as site, Browser() as browser:
+            page = browser.open(site.url("index.html"))
+            results.append(run(test_update, page, site, folder))
+            page.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    with Site(site_dir) as site, Browser() as browser:
+        page = browser.open(site.url("index.html"))
+        results.append(run(test_offline, page, site))
+        page.close()
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
-                     test_setting_survives_reload, test_exit_text):
+                     test_setting_survives_reload, test_touch, test_gamepad, test_exit_text):
             results.append(run(test, page))
-        results.append(run(lambda page: test_watch_a_demo(page, site), page, "test_watch_a_demo"))
+        results.append(run(test_watch_a_demo, page, site))
         page.navigate(site.url("leveledit.html"))
         results.append(run(test_editor_level_survives_reload, page))
         page.close()
@@ -271,11 +486,11 @@ def main():
     return 0 if all(results) else 1
 
 
-def run(test, page, name=None):
-    name = name or test.__name__
+def run(test, page, *more):
+    name = test.__name__
     start = time.time()
     try:
-        test(page)
+        test(page, *more)
     except Failure as failure:
         print("FAILED %s: %s" % (name, failure))
         print("  page console: %r" % page.console[-10:])
