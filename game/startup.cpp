@@ -25,7 +25,7 @@ static void WindowClosed() { QuitProgram(); }
 int GameMain() {
   if (!ProcessorIs80386OrBetter()) {
     DosWriteLine("This program requires at least an 80386 processor.");
-    DosExit(0);
+    DosExit(1);
   }
   DosTakeSignalsAsBreak();
   GameStateReset();

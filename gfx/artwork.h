@@ -25,3 +25,6 @@ extern const Image* const TitlePicture;          // 314 x 50
 extern const Image* const TitleSidePictures[2];  // 46 x 146, left and right
 extern const Image* const QuibPicture;           // 7 x 7
 extern const Image* const FizzPicture;           // 27 x 23, also the cheat picture
+// The bananas of rules 2 on, whose ends catch the quib, in the order of
+// the fifteen in PictureTable.
+extern const Image* const CatchingBananaTable[15];

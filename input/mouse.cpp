@@ -11,7 +11,7 @@ MouseButtonFlags MouseButtons;
 void MouseInit() {
   if (!MouseDriverReset()) {
     DosWriteLine(" No Mouse Support. You need to run MOUSE.COM before playing Shooting Bramboberry");
-    DosExit(0);
+    DosExit(1);
   }
 }
 

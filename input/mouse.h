@@ -14,7 +14,7 @@ extern MouseButtonFlags MouseButtons;
 class StateDigest;
 
 // Resets the driver at start-up; without one, writes the "No Mouse Support"
-// line and ends the program with exit code 0.
+// line and ends the program with exit code 1, as every fatal stop does.
 void MouseInit();
 // MouseX, MouseY and MouseButtons from the driver (a delivery point).
 void MouseRead();

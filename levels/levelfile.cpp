@@ -9,7 +9,7 @@ void MissingLevelData() {
   DosWriteLine("Missing level data - fatal error! Sorry - not enough data to run the game.");
   DosWriteLine("See accompanying text file on contacting us, and downloading QVX freeware.");
   DosWriteLine("");
-  DosExit(0);
+  DosExit(1);
 }
 
 void ReadLevel(uint8_t level, Grid& grid) {

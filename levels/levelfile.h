@@ -52,6 +52,7 @@ bool SaveLevel(uint8_t level, const Grid& grid);
 // FetchPlayerGrid starts a level with).
 uint16_t CountBerries(const Grid& grid);
 
-// The missing-file exit: the two lines and an empty line, exit code 0;
-// DosExit's exit functions leave mode 13h and give the vectors back.
+// The missing-file exit: the two lines and an empty line, exit code 1 (a
+// failure, for scripts and launchers); DosExit's exit functions leave mode
+// 13h and give the vectors back.
 [[noreturn]] void MissingLevelData();

@@ -32,7 +32,7 @@ void BiosSetVideoMode(uint8_t mode) {
     std::memset(Screen, 0, sizeof Screen);
     if (VideoMode != Mode13h && !MachineIsVirtual() && !HostOpenScreen()) {
       DosWriteLine("Shooting Bramboberry cannot open its window: no display is available.");
-      DosExit(0);
+      DosExit(1);
     }
   } else if (VideoMode == Mode13h && !MachineIsVirtual()) {
     HostCloseScreen();

@@ -32,16 +32,23 @@ std::string UserConfigFile(const std::string& name) {
   return (home.empty() ? std::string(".") : home) + "/.config/bramboberry/" + name;
 }
 
+static std::string RealDirectory(const std::string& dir) {
+  char real[PATH_MAX];
+  if (!IsDirectory(dir) || realpath(dir.c_str(), real) == nullptr) return "";
+  return real;
+}
+
 std::string SharedDataDir() {
   char exe[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (length <= 0) return "";
   std::string dir(exe, size_t(length));
-  dir.resize(dir.rfind('/') + 1);
-  dir += BRAMBOBERRY_SHARE_FROM_BIN;
-  char real[PATH_MAX];
-  if (!IsDirectory(dir) || realpath(dir.c_str(), real) == nullptr) return "";
-  return real;
+  dir.resize(dir.rfind('/'));
+  // Run from the build tree, where nothing is installed yet, a program
+  // reads the play directory that the same build made for it.
+  const std::string buildBin = RealDirectory(BRAMBOBERRY_BUILD_BIN);
+  if (!buildBin.empty() && dir == buildBin) return RealDirectory(BRAMBOBERRY_BUILD_PLAY);
+  return RealDirectory(dir + "/" + BRAMBOBERRY_SHARE_FROM_BIN);
 }
 
 std::string ChooseDataDir(const std::string& requested, const std::string& levelFile) {

@@ -5,7 +5,8 @@
 
 // The shipped data of an installed program: the data directory of the
 // install prefix, found from where the running program itself lies (so the
-// installed tree can be moved), or empty when there is none (the build tree).
+// installed tree can be moved); of a program in the build tree's bin/, the
+// play directory of that build; else empty.
 std::string SharedDataDir();
 
 // The directory meant, in this order: 'requested' (--data-dir) when given;

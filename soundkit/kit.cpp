@@ -128,6 +128,7 @@ void KitForgetModule(const Module* module) {
 
 void SoundKitStateReset() {
   if (Started) SoundKitDone();
+  VoicesAvailable = MixerVoices;
   SoundKitError = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
+#include "pc/demo.h"
 
 int16_t BananaX;
 int16_t BananaPrevX;
@@ -41,13 +42,17 @@ void BananaFromMouse(uint8_t player) {
     BananaX = BananaPrevX - 8;
 }
 
+const Image* BananaPictureInForce(int look, int bend) {
+  return RulesVersion >= 2 ? CatchingBananaTable[5 * look + bend - 1] : BananaPicture(look, bend);
+}
+
 void EraseBanana(int16_t x, bool stretched) { FillBox(x, 180, stretched ? 84 : 41, 19, 0); }
 
 void DrawBanana(int16_t x, uint8_t bend, bool laserLook, bool stretched) {
   uint8_t e = uint8_t(bend + BananaBounce);
   if (e != 0) {
     int look = stretched ? LookStretched : laserLook ? LookLaser : LookNormal;
-    PutImage(x, 180, BananaPicture(look, e < 5 ? e : 5));
+    PutImage(x, 180, BananaPictureInForce(look, e < 5 ? e : 5));
   }
   if (BananaBounce >= 1) BananaBounce--;
 }

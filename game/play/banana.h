@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/image.h"
+
 extern int16_t BananaX;      // left edge of the picture, top edge at y 180
 extern int16_t BananaPrevX;  // where it was drawn in the previous frame
 extern uint8_t BananaBend;   // 1 flattest .. 5 most curved
@@ -16,6 +18,10 @@ void PlaceBanana();
 // selected gadget used (left button held) before the 8-pixel limit.
 void BananaFromMouse(uint8_t player);
 void EraseBanana(int16_t x, bool stretched);
+// The picture of this look (0 normal, 1 stretched, 2 laser) and bend 1..5
+// under the rules in force: the catching ones from rules 2 on. Drawn by
+// DrawBanana.
+const Image* BananaPictureInForce(int look, int bend);
 void DrawBanana(int16_t x, uint8_t bend, bool laserLook, bool stretched);
 // The looks of the STRETCHER selection; both keep the pointer in step.
 void StretchBanana();

@@ -12,6 +12,7 @@
 #include "gfx/gfx.h"
 #include "input/mouse.h"
 #include "levels/random.h"
+#include "pc/demo.h"
 #include "pc/vga.h"
 
 double QuibX, QuibY;
@@ -71,6 +72,27 @@ static bool Solid(int x, int y) {
   return GetPixel(int16_t(x), int16_t(y)) > 15;
 }
 
+// Turns the quib back from each blocked side it moves toward, in the order
+// left, right, top, bottom.
+static void SideRebounds(bool left, bool right, bool top, bool bottom) {
+  if (left && QuibVX < 0) {
+    CountRebound();
+    QuibVX = -QuibVX;
+  }
+  if (right && QuibVX > 0) {
+    CountRebound();
+    QuibVX = -QuibVX;
+  }
+  if (top && QuibVY < 0) {
+    CountRebound();
+    QuibVY = -QuibVY;
+  }
+  if (bottom && QuibVY > 0) {
+    CountRebound();
+    QuibVY = -QuibVY;
+  }
+}
+
 void QuibCollision() {
   int16_t ix = int16_t(Trunc(QuibX));
   // The low 8 bits of the row, except above the screen: a quib flung past
@@ -125,22 +147,10 @@ void QuibCollision() {
   }
   if (leftBlocked || rightBlocked || topBlocked || bottomBlocked) {
     HitBerriesAtQuib(ix, iy);
-    if (leftBlocked && QuibVX < 0) {
-      CountRebound();
-      QuibVX = -QuibVX;
-    }
-    if (rightBlocked && QuibVX > 0) {
-      CountRebound();
-      QuibVX = -QuibVX;
-    }
-    if (topBlocked && QuibVY < 0) {
-      CountRebound();
-      QuibVY = -QuibVY;
-    }
-    if (bottomBlocked && QuibVY > 0) {
-      CountRebound();
-      QuibVY = -QuibVY;
-    }
+    // A quib sunk a row or more into the peel finds its side columns solid
+    // too, and under rules 1 they turned back the way the banana had just
+    // sent it: in the frame of a strike the banana's rebound is the one.
+    if (!bananaStruck || RulesVersion < 2) SideRebounds(leftBlocked, rightBlocked, topBlocked, bottomBlocked);
   }
 }
 

@@ -31,8 +31,11 @@ void RestQuibOnBanana();
 void LaunchQuib(bool sound);
 // Every frame in flight: advance and collide.
 void MoveQuib();
+// The collision test of MoveQuib at the quib's new place.
 void QuibCollision();
+// The turn off the banana at the quib's place along it; called by QuibCollision.
 void BananaRebound();
+// Rebound bookkeeping for the stuck-quib check; called for every side rebound.
 void CountRebound();
 // Both limit x to 62..311 in the caller's variable first.
 void EraseQuib(double& x, double& y);

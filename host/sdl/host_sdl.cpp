@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/host_sdl_keys.h"
@@ -20,9 +21,12 @@
 namespace {
 
 SDL_Window* Window;
-double MotionRestX, MotionRestY;  // fractions of driver units
-bool PointerPending;              // a placed pointer waits for the focus
-int PointerX, PointerY;           // driver units
+double MotionRestX, MotionRestY;                   // fractions of driver units
+std::vector<SDL_Event> HeldBack;                   // key events kept for a later retrace, in order
+bool PressUnseen[128];                             // a key's press handed over, not yet seen by a frame
+uint64_t PressWaitCalls[128], PressRetraces[128];  // when it was handed over
+bool PointerPending;                               // a placed pointer waits for the focus
+int PointerX, PointerY;                            // driver units
 
 uint64_t MonotonicNs() {
   timespec now;
@@ -121,6 +125,51 @@ void SetIcon() {
   SDL_FreeSurface(icon);
 }
 
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key); break;
+    case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+        MachineHostEvent(HostEvent{HostEventKind::Button, event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                                   event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0});
+      }
+      break;
+    case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+    case SDL_QUIT:  // the close button, or Ctrl-C in the terminal
+      MachineHostEvent(HostEvent{HostEventKind::Close, 0, 0});
+      break;
+    default: PadEvent(event); break;
+  }
+}
+
+// The game reads its keys as held or not, once a frame, between two
+// retrace waits. A press and its release handed over before the program
+// has run through a frame would never be seen held: a quick tap, or keys
+// the desktop delivers late and all at once, as after the focus comes
+// back. Such a release, and whatever else that key does after it, waits
+// until a retrace wait has passed since the press (or, in the menus that
+// wait for keys without one, two retraces).
+bool PressSeen(uint8_t scanCode) {
+  return !PressUnseen[scanCode] || MachineWaitRetraceCalls() != PressWaitCalls[scanCode] ||
+         MachineRetraces() >= PressRetraces[scanCode] + 2;
+}
+
+bool MustWait(const SDL_Event& event, const std::vector<SDL_Event>& waiting) {
+  uint8_t scanCode, character;
+  if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !SdlKeyToPc(event.key.keysym, scanCode, character))
+    return false;
+  for (const SDL_Event& earlier : waiting)
+    if (earlier.key.keysym.scancode == event.key.keysym.scancode) return true;
+  if (event.type == SDL_KEYUP && !PressSeen(scanCode)) return true;
+  PressUnseen[scanCode] = event.type == SDL_KEYDOWN;
+  PressWaitCalls[scanCode] = MachineWaitRetraceCalls();
+  PressRetraces[scanCode] = MachineRetraces();
+  return false;
+}
+
 }  // namespace
 
 // Counted from the first call, which may come before main.
@@ -152,24 +201,15 @@ void HostSleepUntil(uint64_t deadline) {
 
 void HostPumpEvents() {
   if (Window == nullptr) return;
+  std::vector<SDL_Event> events;
+  events.swap(HeldBack);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: HandleKey(event.key); break;
-      case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-          MachineHostEvent(HostEvent{HostEventKind::Button, event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
-                                     event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0});
-        }
-        break;
-      case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-      case SDL_QUIT:  // the close button, or Ctrl-C in the terminal
-        MachineHostEvent(HostEvent{HostEventKind::Close, 0, 0});
-        break;
-      default: PadEvent(event); break;
+  while (SDL_PollEvent(&event)) events.push_back(event);
+  for (const SDL_Event& e : events) {
+    if (MustWait(e, HeldBack)) {
+      HeldBack.push_back(e);
+    } else {
+      HandleEvent(e);
     }
   }
   PadMotion();

@@ -58,6 +58,9 @@ TEST(Artwork, TablesHoldPicturesOfTheirSizes) {
     ExpectSize(BananaPicture(0, bend), {41, 13}, "normal banana");
     ExpectSize(BananaPicture(1, bend), {82, 13}, "stretched banana");
     ExpectSize(BananaPicture(2, bend), {41, 13}, "laser banana");
+    ExpectSize(CatchingBananaTable[bend - 1], {41, 13}, "catching normal banana");
+    ExpectSize(CatchingBananaTable[4 + bend], {82, 13}, "catching stretched banana");
+    ExpectSize(CatchingBananaTable[9 + bend], {41, 13}, "catching laser banana");
   }
   ExpectSize(PanelPicture, {55, 200}, "panel");
   for (int k = 1; k <= 8; k++) ExpectSize(GadgetIcons[k], {13, 13}, "icon " + std::to_string(k));
@@ -141,6 +144,7 @@ TEST(Artwork, SolidPicturesUseNoColoursOneToFifteen) {
   std::vector<std::pair<std::string, const Image*>> solid;
   for (int i = 0; i < 136; i++) solid.push_back({"picture " + std::to_string(i), PictureTable[i]});
   for (int k = 1; k <= 8; k++) solid.push_back({"icon " + std::to_string(k), GadgetIcons[k]});
+  for (int i = 0; i < 15; i++) solid.push_back({"catching banana " + std::to_string(i), CatchingBananaTable[i]});
   solid.push_back({"quib", QuibPicture});
   solid.push_back({"fizz", FizzPicture});
   for (const auto& [name, image] : solid) {
@@ -173,9 +177,9 @@ int TopEdge(const Image* banana, int x) {
 // or 34 stretched), and no further than where a struck quib is held
 // (y 170 + 2 x bend puts its lowest samples on row 2 x bend - 1).
 TEST(Artwork, BananasAreBowlsDeeperWithEveryBend) {
-  for (int look = 0; look < 3; look++) {
+  for (int look = 0; look < 6; look++) {  // 3 to 5: the catching ones
     for (int bend = 1; bend <= 5; bend++) {
-      const Image* banana = BananaPicture(look, bend);
+      const Image* banana = look < 3 ? BananaPicture(look, bend) : CatchingBananaTable[5 * (look - 3) + bend - 1];
       const int w = ImageWidth(banana), lowest = w == 82 ? 34 : 18;
       const std::string what = "look " + std::to_string(look) + " bend " + std::to_string(bend);
       EXPECT_EQ(TopEdge(banana, 0), 0) << what << " left end";
@@ -183,6 +187,32 @@ TEST(Artwork, BananasAreBowlsDeeperWithEveryBend) {
       for (int x = 1; x <= lowest; x++) EXPECT_GE(TopEdge(banana, x), TopEdge(banana, x - 1)) << what << " x " << x;
       for (int x = lowest; x < w - 1; x++) EXPECT_GE(TopEdge(banana, x), TopEdge(banana, x + 1)) << what << " x " << x;
       EXPECT_EQ(TopEdge(banana, lowest), 2 * bend - 1) << what;
+    }
+  }
+}
+
+// The catching bananas are the old ones with peel added beneath, down to
+// row 4 in every column; the laser look's peel lies where the normal
+// one's does, so the normal banana's drops speak for both.
+TEST(Artwork, CatchingBananasAddPeelDownToRowFour) {
+  for (int look = 0; look < 3; look++) {
+    for (int bend = 1; bend <= 5; bend++) {
+      const Image* old = BananaPicture(look, bend);
+      const Image* catching = CatchingBananaTable[5 * look + bend - 1];
+      const Image* normal = CatchingBananaTable[bend - 1];
+      const int w = ImageWidth(old);
+      for (int y = 0; y < 13; y++) {
+        for (int x = 0; x < w; x++) {
+          const std::string at = "look " + std::to_string(look) + " bend " + std::to_string(bend) + " at " +
+                                 std::to_string(x) + "," + std::to_string(y);
+          const bool solid = ImagePixels(catching)[y * w + x] > 15;
+          const bool wasSolid = ImagePixels(old)[y * w + x] > 15;
+          EXPECT_TRUE(solid || !(wasSolid || (y <= 4 && y >= TopEdge(old, x)))) << at;
+          if (look == 2) {
+            EXPECT_EQ(solid, ImagePixels(normal)[y * w + x] > 15) << at;
+          }
+        }
+      }
     }
   }
 }

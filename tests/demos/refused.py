@@ -40,6 +40,9 @@ def without_an_effect(folder):
     os.remove(os.path.join(folder, "boing.wav"))
 
 
+game_elsewhere = os.path.join(scratch, "bramboberry")
+shutil.copy(game, game_elsewhere)
+
 damaged = bytearray(good)
 damaged[len(good) // 2] ^= 0x40
 other_version = bytearray(good)
@@ -63,7 +66,9 @@ cases = [
      "recorded in the level editor"),
     ("another level file", game, os.path.join(demo_dir, "levels.dem"), play_copy(other_level_file), 2,
      "another level file"),
-    ("an effect missing", game, os.path.join(demo_dir, "levels.dem"), play_copy(without_an_effect), 1,
+    # A copy of the game outside the build tree, which would lend it the
+    # build's effect.
+    ("an effect missing", game_elsewhere, os.path.join(demo_dir, "levels.dem"), play_copy(without_an_effect), 1,
      "went out of step at retrace"),
 ]
 for name, program, demo, folder, code, words in cases:

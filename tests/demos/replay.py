@@ -9,6 +9,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 NEWEST_RULES = 2  # a new rules version adds its demos and raises this
 
@@ -33,4 +34,17 @@ for name in names:
     if not ok:
         failed = True
         print(run.stdout[-2000:], run.stderr[-2000:])
+# Run from anywhere else (the README's example runs from the project's
+# root), the programs of the build tree find the data the build made for
+# them, in a data directory of the player's own or the one given.
+with tempfile.TemporaryDirectory() as elsewhere:
+    demo = os.path.join(demo_dir, "levels-rules%d.dem" % NEWEST_RULES)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(elsewhere, "home"))
+    for extra in ([], ["--data-dir", os.path.join(elsewhere, "given")]):
+        run = subprocess.run([game] + extra + ["--timedemo", demo], cwd=elsewhere, capture_output=True, text=True,
+                             env=env, timeout=240)
+        last = run.stdout.strip().splitlines()[-1] if run.stdout.strip() else "(no output)"
+        ok = run.returncode == 0 and last.endswith(", as recorded.")
+        print(("ok     " if ok else "FAILED ") + "from elsewhere %s: %s" % (" ".join(extra), last))
+        failed = failed or not ok
 sys.exit(1 if failed else 0)

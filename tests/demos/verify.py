@@ -27,13 +27,17 @@ def verify(program, demo, *options, cwd=play_dir):
                           timeout=240)
 
 
-expected = {  # demo: program, players (name, score, level, lives) of the last game, places taken
-    "levels": (game, [("ANN", 1185, 4, 3)], []),
-    "gadgets": (game, [("ANN", 925, 3, 0), ("BOB", 1035, 3, 0), ("CID", 800, 3, 0), ("DOT", 835, 3, 0)],
+expected = {  # demo: rules, program, players (name, score, level, lives) of the last game, places taken
+    "levels": (1, game, [("ANN", 1185, 4, 3)], []),
+    "gadgets": (1, game, [("ANN", 925, 3, 0), ("BOB", 1035, 3, 0), ("CID", 800, 3, 0), ("DOT", 835, 3, 0)],
                 [(6, "BOB", 1035), (8, "ANN", 925), (9, "DOT", 835)]),
-    "editor": (editor, [], []),
+    "editor": (1, editor, [], []),
+    "levels-rules2": (2, game, [("ANN", 1225, 4, 3)], []),
+    "gadgets-rules2": (2, game, [("ANN", 1110, 3, 0), ("BOB", 795, 3, 0), ("CID", 1010, 4, 0), ("DOT", 670, 3, 0)],
+                       [(6, "ANN", 1110), (7, "CID", 1010), (10, "BOB", 795)]),
+    "editor-rules2": (2, editor, [], []),
 }
-runs = [(name + suffix, rules, what) for name, what in expected.items() for suffix, rules in [("", 1), ("-rules2", 2)]]
+runs = [(name, rules, (program, players, places)) for name, (rules, program, players, places) in expected.items()]
 # A game kept in demos/, the second of its run: the replay ends with it.
 runs.append(("kept-rules2", 2, (game, [("PLAYER 1", 0, 1, 3)], [])))
 for name, rules, (program, players, places) in runs:
@@ -68,13 +72,17 @@ for at in [9, 30, len(good) // 3, len(good) // 2, len(good) - 30, len(good) - 1]
           "byte %d changed: exit %d, %s" % (at, run.returncode, report["reason"]))
 
 # Without one of the sound effects the game plays otherwise: out of step.
+# (A copy of the game outside the build tree, which would lend it the
+# build's effect.)
 folder = os.path.join(scratch, "play")
 shutil.copytree(play_dir, folder)
 os.remove(os.path.join(folder, "boing.wav"))
-words = verify(game, os.path.join(demo_dir, "levels.dem"), cwd=folder)
+game_elsewhere = os.path.join(scratch, "bramboberry")
+shutil.copy(game, game_elsewhere)
+words = verify(game_elsewhere, os.path.join(demo_dir, "levels.dem"), cwd=folder)
 check(words.returncode == 1 and "went out of step at retrace" in words.stdout.strip().splitlines()[-1],
       "out of step: exit %d, %s" % (words.returncode, words.stdout.strip().splitlines()[-1]))
-report = json.loads(verify(game, os.path.join(demo_dir, "levels.dem"), "--json", cwd=folder).stdout)
+report = json.loads(verify(game_elsewhere, os.path.join(demo_dir, "levels.dem"), "--json", cwd=folder).stdout)
 check(not report["verified"] and "out of step" in report["reason"], "out of step in JSON: " + report["reason"])
 
 run = verify(game, os.path.join(scratch, "none.dem"), "--json")

@@ -57,7 +57,7 @@ TEST_F(StartUpTest, FirstScreen) {
   EXPECT_TRUE(PointerShownAt(WorkDir, 75, 50));
 }
 
-// The two fatal start-ups: with their lines, exit code 0, in text mode.
+// The two fatal start-ups: with their lines, exit code 1, in text mode.
 TEST_F(StartUpTest, MissingMouseDriverOrLevelFile) {
   const struct {
     bool MouseDriver, LevelFile;
@@ -79,7 +79,7 @@ TEST_F(StartUpTest, MissingMouseDriverOrLevelFile) {
           StartEditor();
           std::abort();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(ReadFileText(captured), c.Output);
   }
 }

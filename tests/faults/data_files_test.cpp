@@ -106,7 +106,7 @@ std::string DamageName(const ::testing::TestParamInfo<Damage>& info) {
 TEST_P(MissingLevelFileTest, FirstGameEndsTheProgramWithTheTwoLines) {
   DamageFile("BRAMBO.DAT", GetParam());
   const ProgramRun run = RunWholeGame();
-  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  ASSERT_TRUE(run.ExitedWith(1)) << run.Describe();
   EXPECT_EQ(run.Lines, (std::vector<std::string>{
                            "Missing level data - fatal error! Sorry - not enough data to run the game.",
                            "See accompanying text file on contacting us, and downloading QVX freeware.", ""}))

@@ -246,7 +246,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
 
   const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, true);
   if (WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 77) GTEST_SKIP() << "cannot give up root";
-  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  // A level file that cannot be read is the fatal missing-file stop.
+  const bool fatal = f.Which == File::Levels && !k.Read;
+  ASSERT_TRUE(run.ExitedWith(fatal ? 1 : 0)) << run.Describe();
   chmod(WorkDir.c_str(), 0700);
 
   std::vector<std::string> said = k.Read ? std::vector<std::string>{} : f.ReadFailure;

@@ -1,5 +1,5 @@
 """Without a display (or with one that is not there) both programs say so
-in one line and end with exit code 0; without an audio device the game
+in one line and end with exit code 1, a failure; without an audio device the game
 plays silently, says so once, and quits as ever."""
 
 import os
@@ -31,7 +31,7 @@ try:
             except subprocess.TimeoutExpired:
                 check(False, what + " did not end within 20 s")
             lines = done.stdout.splitlines()
-            check(done.returncode == 0, "%s: exit code %d\n%s%s" % (what, done.returncode, done.stdout, done.stderr))
+            check(done.returncode == 1, "%s: exit code %d\n%s%s" % (what, done.returncode, done.stdout, done.stderr))
             check(len(lines) == 1 and "display" in lines[0], "%s wrote:\n%s" % (what, done.stdout))
             print("%s: %s" % (what, lines[0]))
 finally:

@@ -58,7 +58,8 @@ void DamageFile(const std::string& name, Damage how) {
 
 static const std::string ExitTextFirstLine = std::string(26, ' ') + "---- SHOOTING QUIBBERY ----";
 
-bool ProgramRun::ExitedWith0() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+bool ProgramRun::ExitedWith0() const { return ExitedWith(0); }
+bool ProgramRun::ExitedWith(int code) const { return WIFEXITED(Status) && WEXITSTATUS(Status) == code; }
 
 bool ProgramRun::EndsWithExitText() const {
   return Lines.size() >= 12 && Lines[Lines.size() - 12] == ExitTextFirstLine;

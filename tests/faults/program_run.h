@@ -15,6 +15,7 @@ struct ProgramRun {
   bool SoundInPlay = false;        // the game: any sample other than silence while playing
   bool GameOver = false;           // the game: the last life was lost
   bool ExitedWith0() const;
+  bool ExitedWith(int code) const;
   bool EndsWithExitText() const;
   // The lines before the game's exit text: the messages of the run.
   std::vector<std::string> Messages() const;

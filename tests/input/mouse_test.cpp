@@ -14,7 +14,7 @@ TEST_F(MouseTest, MissingDriverEndsWithTheMessageInTextMode) {
         if (std::freopen(captured.c_str(), "w", stdout) == nullptr) std::abort();
         MouseInit();
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(ReadFileText(captured),
             " No Mouse Support. You need to run MOUSE.COM before playing Shooting Bramboberry\n");
   EXPECT_EQ(BiosGetVideoMode(), TextMode);

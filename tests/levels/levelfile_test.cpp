@@ -118,7 +118,7 @@ TEST_F(LevelFileTest, MissingFileEndsTheProgramWithItsTwoLines) {
         GfxInit(1);
         ReadLevel(1, grid);
       },
-      ::testing::ExitedWithCode(0), expected);
+      ::testing::ExitedWithCode(1), expected);
   // A file that is there but cannot be read counts as missing.
   mkdir(LevelFileName, 0755);
   EXPECT_EXIT(
@@ -126,7 +126,7 @@ TEST_F(LevelFileTest, MissingFileEndsTheProgramWithItsTwoLines) {
         dup2(2, 1);
         ReadLevel(1, grid);
       },
-      ::testing::ExitedWithCode(0), "^Missing level data - fatal error!");
+      ::testing::ExitedWithCode(1), "^Missing level data - fatal error!");
 }
 
 // The editor's save.

@@ -3,6 +3,7 @@
 #include "gfx/artwork.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "pc/demo.h"
 #include "tests/play/play_fixture.h"
 
 using BananaTest = PlayTest;
@@ -104,7 +105,7 @@ TEST_F(BananaTest, ReboundShowsTwoStepsMoreBendThenOneThenItsOwn) {
   for (int picture : expected) {
     EraseBanana(BananaX, false);
     DrawBanana(BananaX, BananaBend, false, false);
-    EXPECT_TRUE(ScreenShows(BananaX, 180, BananaPicture(0, picture))) << picture;
+    EXPECT_TRUE(ScreenShows(BananaX, 180, BananaPictureInForce(0, picture))) << picture;
   }
   EXPECT_EQ(BananaBounce, 0);
 }
@@ -112,9 +113,12 @@ TEST_F(BananaTest, ReboundShowsTwoStepsMoreBendThenOneThenItsOwn) {
 TEST_F(BananaTest, LooksAndEraseBox) {
   BananaX = 236;
   DrawBanana(BananaX, 3, false, true);
-  EXPECT_TRUE(ScreenShows(236, 180, BananaPicture(1, 3)));
+  EXPECT_TRUE(ScreenShows(236, 180, CatchingBananaTable[5 + 2]));
   DrawBanana(100, 2, true, false);
-  EXPECT_TRUE(ScreenShows(100, 180, BananaPicture(2, 2)));
+  EXPECT_TRUE(ScreenShows(100, 180, CatchingBananaTable[10 + 1]));
+  RulesVersion = 1;  // the pictures its demos were recorded with
+  DrawBanana(100, 2, false, false);
+  EXPECT_TRUE(ScreenShows(100, 180, BananaPicture(0, 2)));
   EraseBanana(236, true);  // ends at x 319
   for (int x = 236; x < 320; ++x)
     for (int y = 180; y < 199; ++y) ASSERT_EQ(ScreenAt(x, y), 0) << x << "," << y;

@@ -82,6 +82,16 @@ void WriteLevelFile(const std::vector<const Grid*>& levels) {
   WriteFileBytes(LevelFileName, bytes);
 }
 
+void FlightFrame() {
+  EraseQuib(QuibPrevX, QuibPrevY);
+  MoveQuib();
+  QuibPrevX = QuibX;
+  QuibPrevY = QuibY;
+  EraseBanana(BananaX, BananaStretched);
+  DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
+  DrawQuib(QuibX, QuibY);
+}
+
 uint8_t ScreenAt(int x, int y) { return VgaMemory()[y * ScreenWidth + x]; }
 
 bool ScreenShows(int x, int y, const Image* image) {

@@ -29,6 +29,9 @@ class PlayTest : public HeadlessTest {
 void SetCell(Grid& grid, int column, int row, uint8_t kind, uint8_t status, uint8_t hits = 0, uint8_t gadget = 0);
 // BRAMBO.DAT with the given grids as levels 1, 2, ... and empty levels after.
 void WriteLevelFile(const std::vector<const Grid*>& levels);
+// One frame of flight as the play loop runs it: the quib's old place
+// erased, the quib moved, the banana erased and drawn, the quib drawn.
+void FlightFrame();
 // Whether the screen at (x, y) shows the picture exactly.
 bool ScreenShows(int x, int y, const Image* image);
 uint8_t ScreenAt(int x, int y);

@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "input/mouse.h"
 #include "levels/random.h"
+#include "pc/demo.h"
 #include "tests/play/play_fixture.h"
 
 using QuibTest = PlayTest;
@@ -182,19 +183,12 @@ TEST_F(QuibTest, StrikesTheBanana) {
   EXPECT_FALSE(LifeLost);
 }
 
-// Frames of flight over the banana drawn as the play loop draws it: the
-// quib's old place erased, the quib moved, the banana and the quib drawn.
-// Until the quib has struck the banana and left it upward, or is lost.
+// Frames of flight over the banana drawn as the play loop draws it, until
+// the quib has struck the banana and left it upward, or is lost.
 static void FlyOverTheBanana() {
   int16_t strikes = BananaHitsSinceBerry;
   for (int frame = 0; frame < 100 && !LifeLost; ++frame) {
-    EraseQuib(QuibPrevX, QuibPrevY);
-    MoveQuib();
-    QuibPrevX = QuibX;
-    QuibPrevY = QuibY;
-    EraseBanana(BananaX, BananaStretched);
-    DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
-    DrawQuib(QuibX, QuibY);
+    FlightFrame();
     if (BananaHitsSinceBerry > strikes && QuibY < 165) return;
   }
 }
@@ -218,25 +212,30 @@ TEST_F(QuibTest, ReboundExamplesOverTheDrawnBanana) {
       {236.0, -1.2500, -1.5612},  // shape 38, angle 168, limited to 1.25
       {200.0, 0.9938, -1.7356},   // shape 2, angle -104
   };
-  for (const Case& c : cases) {
-    BananaX = 200;
-    BananaBend = 5;
-    BananaBounce = 0;
-    DrawBanana(BananaX, BananaBend, false, false);
-    DropQuib(c.quibX);
-    while (BananaHitsSinceBerry == 0 && !LifeLost) {
-      EraseQuib(QuibPrevX, QuibPrevY);
-      MoveQuib();
-      QuibPrevX = QuibX;
-      QuibPrevY = QuibY;
+  // The same under both rules: no side rebound turns these.
+  for (int rules : {1, 2})
+    for (const Case& c : cases) {
+      RulesVersion = rules;
+      BananaX = 200;
+      BananaBend = 5;
+      BananaBounce = 0;
+      FillBox(61, 1, 257, 199, 0);
+      DrawBanana(BananaX, BananaBend, false, false);
+      DropQuib(c.quibX);
+      while (BananaHitsSinceBerry == 0 && !LifeLost) {
+        EraseQuib(QuibPrevX, QuibPrevY);
+        MoveQuib();
+        QuibPrevX = QuibX;
+        QuibPrevY = QuibY;
+      }
+      const std::string where = std::to_string(c.quibX) + " under rules " + std::to_string(rules);
+      EXPECT_EQ(BananaHitsSinceBerry, 1) << where;
+      EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
+      EXPECT_NEAR(QuibVY, c.vy, 5e-5) << where;
+      FlyOverTheBanana();
+      EXPECT_EQ(BananaHitsSinceBerry, 1) << where << ": struck again on the way up";
+      EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
     }
-    EXPECT_EQ(BananaHitsSinceBerry, 1) << c.quibX;
-    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << c.quibX;
-    EXPECT_NEAR(QuibVY, c.vy, 5e-5) << c.quibX;
-    FlyOverTheBanana();
-    EXPECT_EQ(BananaHitsSinceBerry, 1) << c.quibX << ": struck again on the way up";
-    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << c.quibX;
-  }
 }
 
 // Straight down onto every place along each picture, each bend and look:

@@ -1,5 +1,6 @@
 // Card settings, the kit's life cycle and its voices.
 #include "host/headless/headless.h"
+#include "pc/digest.h"
 #include "pc/vga.h"
 #include "soundkit/soundkit.h"
 #include "tests/sound/sound_files.h"
@@ -31,6 +32,24 @@ TEST_F(KitTest, StartsOnceAtTheConfiguredRate) {
 // The device is opened by the first start and stays open: a stopped kit
 // goes on writing silence, so the output has no gaps; another rate or a
 // card that plays nothing is the only reason to let it go.
+// A reset puts the kit back as the program is loaded, its voices too:
+// the digest of a game that follows holds no trace of an earlier one.
+TEST_F(KitTest, AResetGivesBackEveryVoice) {
+  WriteSoundCfg(1, 22050);
+  CardSettings settings{};
+  ASSERT_TRUE(SoundKitReadConfig(settings));
+  ASSERT_TRUE(SoundKitInit(settings));
+  SoundKitDone();
+  StateDigest stopped;
+  SoundKitStateDigest(stopped);
+  ASSERT_TRUE(SoundKitInit(settings));
+  SoundKitSetVoices(2, 1);
+  SoundKitStateReset();
+  StateDigest reset;
+  SoundKitStateDigest(reset);
+  EXPECT_EQ(reset.Result(), stopped.Result());
+}
+
 TEST_F(KitTest, TheDeviceStaysOpenWhileTheKitStopsAndStarts) {
   WriteSoundCfg(1, 22050);
   CardSettings settings{};

@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
     output.AddPictures(second, ReadSheet(icons, 13, 13, 8, 4, 3), "Icons");
     output.AddPictures(second, ReadSheet(dir + "fizz.png", 27, 23, 1, 0, 1), "Fizz");
     output.AddPictures(second, ReadSheet(icons, 13, 13, 8, 7, 1), "Icons");
+    // The bananas whose ends catch, after everything the DOS game stored.
+    for (const std::string look : {"normal", "stretched", "laser"}) {
+      const int width = look == "stretched" ? 82 : 41;
+      output.AddPictures(second, ReadSheet(dir + "bananas_" + look + "_rules2.png", width, 13, 1, 0, 5),
+                         "CatchingBananaTable");
+    }
   }
 
   std::ofstream out(argv[3]);
@@ -219,6 +225,7 @@ int main(int argc, char** argv) {
     WriteTable(out, "extern const Image* const TitleSidePictures[2]", output.Tables["Sides"]);
     out << "extern const Image* const QuibPicture = " << output.Tables["Quib"][0] << ";\n";
     out << "extern const Image* const FizzPicture = " << output.Tables["Fizz"][0] << ";\n";
+    WriteTable(out, "extern const Image* const CatchingBananaTable[15]", output.Tables["CatchingBananaTable"]);
   }
   if (!out) Fail(std::string("cannot write ") + argv[3]);
   return 0;

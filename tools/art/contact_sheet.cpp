@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   sheet.Group("fizz", {FizzPicture}, 1);
   sheet.Group("icon 8", Range(GadgetIcons, 8, 1), 1);
   sheet.NewRow();
+  sheet.Group("catching normal", Range(CatchingBananaTable, 0, 5), 1);
+  sheet.Group("catching laser", Range(CatchingBananaTable, 10, 5), 1);
+  sheet.Group("catching stretched", Range(CatchingBananaTable, 5, 5), 1);
+  sheet.NewRow();
   if (!WriteIndexedPng(argv[1], sheet.Pixels.data(), SheetWidth, sheet.Height, StoredPalette)) {
     std::fprintf(stderr, "art_contact_sheet: cannot write %s\n", argv[1]);
     return 1;

@@ -28,6 +28,7 @@ def main():
     save("berries.png", sheet(berries.all_pictures(), 11))
     for look, name in enumerate(("normal", "stretched", "laser")):
         save("bananas_%s.png" % name, sheet([bananas.picture(look, b) for b in range(1, 6)], 1))
+        save("bananas_%s_rules2.png" % name, sheet([bananas.picture(look, b, True) for b in range(1, 6)], 1))
     save("quib.png", icons.quib())
     save("icons.png", sheet([icons.icon(k) for k in range(1, 9)], 8))
     save("fizz.png", icons.fizz())

@@ -8,8 +8,9 @@
 // tired banana or the bomb rather than the last berry, and the change of
 // the median against the level before. A level more than 15 % quicker
 // than the one before is marked EASIER unless its name calls it a breather.
+// The levels are played by the newest rules, or by the rules version given.
 //
-//   level_climb <levels.txt> [first last] [seeds]
+//   level_climb <levels.txt> [first last] [seeds [rules]]
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "game/play/falling.h"
 #include "game/play/play.h"
 #include "game/play/quib.h"
+#include "pc/demo.h"
 #include "tests/soak/soakgame.h"
 #include "tools/levels/leveltext.h"
 
@@ -91,15 +93,16 @@ bool ReadLevels(const char* path, std::vector<LevelText>& levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: level_climb <levels.txt> [first last] [seeds]\n");
+  const int rules = argc == 6 ? std::atoi(argv[5]) : NewestRulesVersion;
+  if ((argc != 2 && argc != 4 && argc != 5 && argc != 6) || rules < 1 || rules > NewestRulesVersion) {
+    std::fprintf(stderr, "usage: level_climb <levels.txt> [first last] [seeds [rules]]\n");
     return 1;
   }
   std::vector<LevelText> levels;
   if (!ReadLevels(argv[1], levels)) return 1;
   const int first = argc >= 4 ? std::max(1, std::atoi(argv[2])) : 1;
   const int last = argc >= 4 ? std::min(int(levels.size()), std::atoi(argv[3])) : int(levels.size());
-  const int seeds = argc == 5 ? std::max(1, std::atoi(argv[4])) : 10;
+  const int seeds = argc >= 5 ? std::max(1, std::atoi(argv[4])) : 10;
 
   char folder[] = "/tmp/brambo-climb-XXXXXX";
   if (!mkdtemp(folder)) return 1;
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
       .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   std::filesystem::current_path(folder);
 
+  RulesVersion = rules;
+  std::printf("rules %d\n", rules);
   std::printf("level  berries  median s  no life lost  completed  tired/bomb  change  name\n");
   double before = 0;
   uint64_t faults = 0;

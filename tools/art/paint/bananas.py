@@ -6,7 +6,13 @@ the more it is bent. The quib reads the picture as its surface, so the
 bowl's lowest point sits where the rebound changes sides: a quib landing
 right of column 18 (34 when stretched) is turned left, one landing left of
 it is turned right, and the sides of the bowl then rise away from the way
-the quib leaves instead of standing in it."""
+the quib leaves instead of standing in it.
+
+The catching bananas (rules 2 on) keep peel down to row 4 in every column.
+A quib falls up to four rows a frame and strikes only where two of its
+lowest samples lie on peel in one row: the ends, whose columns held peel on
+different rows, let a quib over the last few columns through, and so did
+the stretched banana's thin outer reaches."""
 from .canvas import Pic
 
 PEEL = [64, 65, 236, 236, 235, 235, 234, 61]   # top edge to underside
@@ -20,6 +26,7 @@ GUNS = (16, 23)  # the laser shot leaves from these columns
 # strikes there is held at 170 + 2 x bend, just above it.
 DEPTH = {1: 1.0, 2: 3.0, 3: 5.0, 4: 7.0, 5: 9.0}
 STEEP = 1.5  # 2 would be a parabola, whose flat bottom is hard to read
+CATCHING_ROWS = 5  # the catching bananas' peel reaches at least this deep
 
 
 def along(w, x):
@@ -46,13 +53,15 @@ def top_edge(w, bend, x):
     return max(1, row)
 
 
-def picture(look, bend):
+def picture(look, bend, catching=False):
     w = 82 if look == 1 else 41
     pic = Pic(w, 13)
     for x in range(w):
         t = along(w, x)
         top = top_edge(w, bend, x)
         bottom = min(13, top + 2 + int(3.2 * (1 - t * t) ** 0.7 + 0.5))  # fat in the middle
+        if catching:
+            bottom = max(bottom, CATCHING_ROWS)
         rows = list(range(top, bottom))
         for y in rows:
             v = (y + 0.5 - top) / (bottom - top)  # 0 at the top edge, 1 beneath
