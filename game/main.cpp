@@ -11,6 +11,7 @@
 #include "pc/host.h"
 #include "shell/autorecord.h"
 #include "shell/command_line.h"
+#include "shell/controls_file.h"
 #include "shell/datadir.h"
 #ifdef BRAMBOBERRY_SUBMIT
 #include "shell/submit.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
   if (line.KeepGames && AutoRecordWanted()) DemoKeepGamesIn(demos);
   GameDemoSetUp();
   DemoStart(DemoProgram::Game, line.Demo);
+  LoadControls();
   return GameMain();
 }

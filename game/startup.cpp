@@ -3,6 +3,7 @@
 #include "game/data/settings.h"
 #include "game/front/front.h"
 #include "game/gamestate.h"
+#include "game/play/berries.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
@@ -11,6 +12,7 @@
 #include "levels/levelfile.h"
 #include "pc/demo.h"
 #include "pc/dos.h"
+#include "pc/pause.h"
 #include "pc/vga.h"
 #include "shell/window.h"
 
@@ -37,6 +39,8 @@ int GameMain() {
   GfxInit(0);
   InstallKeyboardHandler();
   DosSetVector(0x23, WindowClosed);
+  MachineSetPausePicture(DrawPausedPicture);
+  MachineSetFrameOverlay(DrawHitMarks);
   ClearKeyState();
   for (;;) {
     TitleScreen();

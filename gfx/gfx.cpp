@@ -172,6 +172,8 @@ void GetImage(int16_t x, int16_t y, int16_t width, int16_t height, Image* image)
     std::memcpy(target, DrawBase + Offset(c.X, c.Y + row), size_t(c.Width));
 }
 
+uint8_t* GfxSwapTarget(uint8_t* target) { return std::exchange(DrawBase, target); }
+
 void GfxStateReset() {
   for (int i = 1; i <= PageCount; i++) {
     std::free(PageTable[i]);

@@ -45,6 +45,11 @@ void PutImageKeyed(int16_t x, int16_t y, const Image* image);
 // lives strips.
 void GetImage(int16_t x, int16_t y, int16_t width, int16_t height, Image* image);
 
+// Points the drawing at 'target' (a 320x200 frame of our own) and returns
+// where it pointed before, to be put back at once: the paused picture is
+// drawn over a copy of the shown frame, never into the program's screen.
+uint8_t* GfxSwapTarget(uint8_t* target);
+
 // Power-on state of the drawing module (no pages, drawing on the screen),
 // and its digest. Called by the programs' state lists.
 void GfxStateReset();

@@ -8,13 +8,17 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <vector>
 
+#include "pc/dos.h"
 #include "shell/datadir.h"
+#include "shell/settings_lines.h"
 
 namespace {
 
@@ -127,30 +131,16 @@ bool ParseAction(const std::string& value, PadAction& action) {
   return false;
 }
 
-bool ParseNumber(const std::string& value, double low, double high, double& number) {
-  char* end = nullptr;
-  const double parsed = std::strtod(value.c_str(), &end);
-  if (value.empty() || *end != 0 || !(parsed >= low && parsed <= high)) return false;
-  number = parsed;
-  return true;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // One line into the settings; false when it names nothing we know.
 bool ApplyLine(const std::string& name, const std::string& value, PadSettings& settings) {
   double number;
   if (name == "speed") {
-    if (!ParseNumber(value, 0, 64, number)) return false;
+    if (!ParseSettingNumber(value, 0, 64, number)) return false;
     settings.Speed = number;
     return true;
   }
   if (name == "deadzone") {
-    if (!ParseNumber(value, 0, 32000, number)) return false;
+    if (!ParseSettingNumber(value, 0, 32000, number)) return false;
     settings.DeadZone = int(number);
     return true;
   }
@@ -187,36 +177,35 @@ PadSettings DefaultPadSettings() {
 
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
-  int number = 0;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    const std::string content = Trimmed(line.substr(0, line.find('#')));
-    if (content.empty()) continue;
-    const size_t equals = content.find('=');
-    if (equals == std::string::npos ||
-        !ApplyLine(Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), settings)) {
-      problems += "line " + std::to_string(number) + " is not used: " + content + "\n";
-    }
-  }
+  problems += ReadSettingLines(text, [&settings](const std::string& name, const std::string& value) {
+    return ApplyLine(name, value, settings);
+  });
   return settings;
 }
 
 std::string PadSettingsPath() { return UserConfigFile("gamepad.txt"); }
 
 // Through C's files: the streams of C++ would double the editor's size in a browser.
-PadSettings LoadPadSettings(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return DefaultPadSettings();
+PadSettings LoadPadSettings(const std::string& path, std::string& said) {
   std::string text;
-  char block[4096];
-  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, got);
-  std::fclose(file);
-  std::string problems;
-  const PadSettings settings = ReadPadSettings(text, problems);
-  if (!problems.empty()) std::fprintf(stderr, "%s: %s", path.c_str(), problems.c_str());
+  said.clear();
+  if (DosReadRegularFile(path, MaxPadSettingsBytes, text)) {
+    std::string problems;
+    const PadSettings settings = ReadPadSettings(text, problems);
+    if (!problems.empty()) said = path + ": " + problems;
+    return settings;
+  }
+  if (errno == EFBIG) said = path + ": larger than 64 KiB, so not read; the pads keep their usual buttons.\n";
+  if (errno == EINVAL) said = path + ": not a file, so not read; the pads keep their usual buttons.\n";
+  if (errno != ENOENT && errno != EFBIG && errno != EINVAL)
+    said = path + ": " + std::strerror(errno) + "; the pads keep their usual buttons.\n";
+  return DefaultPadSettings();
+}
+
+PadSettings LoadPadSettings(const std::string& path) {
+  std::string said;
+  const PadSettings settings = LoadPadSettings(path, said);
+  if (!said.empty()) std::fprintf(stderr, "%s", said.c_str());
   return settings;
 }
 

@@ -4,6 +4,7 @@
 // game controllers have them; the web host maps the Gamepad API's
 // standard layout onto them.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "pc/machine.h"
@@ -58,8 +59,14 @@ PadSettings ReadPadSettings(const std::string& text, std::string& problems);
 // Where the settings are kept: $XDG_CONFIG_HOME/bramboberry/gamepad.txt,
 // or ~/.config/bramboberry/gamepad.txt.
 std::string PadSettingsPath();
-// The settings file at 'path' read over the defaults (no file: the
-// defaults); the lines it cannot use are named on standard error.
+// The settings file at 'path' read over the defaults, only when it is a
+// regular file of at most MaxPadSettingsBytes (the open never waits; else
+// the defaults). What there is to say about it, its lines with bytes other
+// than printable ASCII escaped, goes into 'said' ("" when nothing, or when
+// there is no file).
+constexpr size_t MaxPadSettingsBytes = 64 * 1024;
+PadSettings LoadPadSettings(const std::string& path, std::string& said);
+// The same, saying it on standard error (the hosts).
 PadSettings LoadPadSettings(const std::string& path);
 
 // The PC's event for an action pressed or let go; false for none.

@@ -73,11 +73,27 @@ bool BiosKeyWaiting() {
   return KeyInBuffer();
 }
 
-uint8_t BiosReadKey() {
+static void WaitForKey() {
   while (!KeyInBuffer()) {
     MachineDeliver();
     if (!KeyInBuffer()) MachineIdle();
   }
+}
+
+uint16_t BiosReadKeyWord() {
+  WaitForKey();
+  if (PendingScanCode >= 0) {
+    const uint16_t code = uint16_t(PendingScanCode << 8);
+    PendingScanCode = -1;
+    return code;
+  }
+  const uint16_t key = Buffer[Head];
+  Head = (Head + 1) % 16;
+  return key;
+}
+
+uint8_t BiosReadKey() {
+  WaitForKey();
   if (PendingScanCode >= 0) {
     const uint8_t code = uint8_t(PendingScanCode);
     PendingScanCode = -1;

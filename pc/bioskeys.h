@@ -15,5 +15,10 @@ bool BiosKeyWaiting();
 // takes it. An extended key yields 0 on one call and its scan code on the next.
 uint8_t BiosReadKey();
 
+// INT 16h function 00h as AX has it: the scan code in the high byte and
+// the character (0 for an extended key) in the low one, taken whole. The
+// controls screen learns a key with it.
+uint16_t BiosReadKeyWord();
+
 // Empties the buffer (head := tail).
 void BiosFlushKeys();

@@ -4,10 +4,12 @@
 #include "pc/demo.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +34,8 @@ constexpr char Magic[8] = {'B', 'R', 'A', 'M', 'D', 'E', 'M', 'O'};
 // all recorded under rules 1.
 constexpr uint8_t FormatVersion = 2;
 constexpr uint64_t CheckpointRetraces = 35;
-constexpr long MaxDemoBytes = 64l << 20;
-constexpr long MaxEmbeddedFileBytes = 1l << 20;
+constexpr size_t MaxDemoBytes = 64u << 20;
+constexpr size_t MaxEmbeddedFileBytes = 1u << 20;
 
 // A game's start (P on the title) and end (with what it achieved) are
 // marked in the stream: the kept games are cut at their ends, and the
@@ -45,7 +47,7 @@ enum class Mode { Off, Record, Play, Time, Verify };
 struct Record {
   uint8_t Tag;
   uint64_t Retrace, Point;  // the stamp
-  int A, B;                 // a game's end: B indexes the outcomes
+  int64_t A, B;             // a game's end: B indexes the outcomes
   uint64_t Digest, ScreenDigest, LevelFile;
   size_t Offset;  // where it starts in the file
 };
@@ -61,6 +63,57 @@ struct DemoFile {
   std::vector<Record> Records;
   std::vector<DemoOutcome> Outcomes;
 };
+
+// No run comes near these: a retrace count of 2^32 is two years of play,
+// and a key wait passes a delivery point a frame.
+constexpr uint64_t MaxStampStep = uint64_t(1) << 32;
+
+bool IsInput(const Record& r) { return r.Tag >= uint8_t(HostEventKind::Key) && r.Tag <= uint8_t(HostEventKind::Close); }
+bool IsMark(const Record& r) { return r.Tag == GameStartTag || r.Tag == GameEndTag; }
+
+bool Before(uint64_t retrace, uint64_t point, const Record& r) {
+  return retrace < r.Retrace || (retrace == r.Retrace && point < r.Point);
+}
+
+// The records as a recording program writes them: every event one the PC
+// can deliver; events and the games' marks in the order of their stamps; a checkpoint at every
+// CheckpointRetraces-th retrace from 0 on, none left out, after the events
+// of its retrace and before those of the next; the end after everything,
+// at most a checkpoint's interval after the last one. 'Checkpoints' and
+// 'LastInput' carry the order from one record to the next. Returns what is
+// wrong with 'r', or "" when nothing is.
+struct RecordOrder {
+  uint64_t Checkpoints = 0;
+  const Record* LastInput = nullptr;
+};
+std::string BrokenRule(const Record& r, RecordOrder& order) {
+  const uint64_t lastCheckpoint = (order.Checkpoints - 1) * CheckpointRetraces;
+  if (IsInput(r) || IsMark(r)) {
+    const bool fits = r.A >= INT32_MIN && r.A <= INT32_MAX && r.B >= INT32_MIN && r.B <= INT32_MAX;
+    if (IsInput(r) && (!fits || !MachineCanDeliver(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)})))
+      return "an input event that the PC cannot deliver (kind " + std::to_string(r.Tag) + ", values " +
+             std::to_string(r.A) + " and " + std::to_string(r.B) + ")";
+    if (order.LastInput != nullptr && Before(r.Retrace, r.Point, *order.LastInput))
+      return "an input event or a game's mark stamped before the one it follows";
+    if (order.Checkpoints > 0 && r.Retrace <= lastCheckpoint)
+      return "an input event or a game's mark stamped before the checkpoint it follows";
+    order.LastInput = &r;
+    return "";
+  }
+  if (order.LastInput != nullptr && r.Retrace < order.LastInput->Retrace)
+    return "a checkpoint or the end stamped before the input event it follows";
+  if (r.Tag == CheckpointTag) {
+    if (r.Retrace != order.Checkpoints * CheckpointRetraces) return "a checkpoint out of its place";
+    ++order.Checkpoints;
+    return "";
+  }
+  if (order.LastInput != nullptr && !Before(order.LastInput->Retrace, order.LastInput->Point, r))
+    return "the end stamped before the input event it follows";
+  const bool inLastInterval = order.Checkpoints == 0
+                                  ? r.Retrace == 0
+                                  : r.Retrace >= lastCheckpoint && r.Retrace <= lastCheckpoint + CheckpointRetraces;
+  return inLastInterval ? "" : "the end out of its place among the checkpoints";
+}
 
 Mode Current = Mode::Off;
 std::string DemoPath;
@@ -81,6 +134,7 @@ std::vector<uint8_t> Pending;  // bytes not yet written
 StateDigest OutChecksum;
 uint64_t LastRetraceWritten;
 std::vector<HostEvent> Queued;
+bool WriteFailed;
 
 // Playing.
 std::vector<uint8_t> Played;  // the demo file's bytes
@@ -144,12 +198,19 @@ void PutOutcome(const DemoOutcome& o) {
   }
 }
 
+// A write that fails (a full disk) is said once; the recording goes on,
+// and the program ends with exit code 1.
+void TellWriteFailed() {
+  if (WriteFailed) return;
+  WriteFailed = true;
+  DosWriteLine("Cannot write the demo " + DemoPath + ": " + std::strerror(errno) + "; it will not be whole.");
+}
+
 void Flush() {
   OutChecksum.Bytes(Pending.data(), Pending.size());
-  if (Out != nullptr) {
-    std::fwrite(Pending.data(), 1, Pending.size(), Out);
-    std::fflush(Out);
-  }
+  if (Out != nullptr &&
+      (std::fwrite(Pending.data(), 1, Pending.size(), Out) != Pending.size() || std::fflush(Out) != 0))
+    TellWriteFailed();
   if (!KeepDir.empty()) {
     Kept.insert(Kept.end(), Pending.begin(), Pending.end());
     if (Kept.size() > size_t(DemoMaxKeptBytes)) {
@@ -227,24 +288,10 @@ struct Reader {
   }
 };
 
-// A regular file's bytes, at most 'limit' of them; false when it is not
-// there, not a regular file or larger.
-bool ReadRegularFile(const std::string& path, long limit, std::string& bytes) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  bytes.assign(size_t(info.st_size), '\0');
-  const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  bytes.resize(got);
-  return true;
-}
-
 uint64_t LevelFileDigest() {
   std::string bytes;
   StateDigest digest;
-  if (ReadRegularFile(DosResolveName(DemoProgramFiles.LevelFile), 16l << 20, bytes)) digest.Add(bytes);
+  if (DosReadRegularFile(DosResolveName(DemoProgramFiles.LevelFile), 16u << 20, bytes)) digest.Add(bytes);
   return digest.Result();
 }
 
@@ -252,8 +299,18 @@ uint64_t LevelFileDigest() {
 
 void StartRecording(const std::vector<std::string>& args) {
   if (!DemoPath.empty()) {
-    Out = std::fopen(DemoPath.c_str(), "wb");
-    if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ".");
+    // A FIFO would hold the program until something reads it, and nothing
+    // will: only a file (or a device such as /dev/null) is written.
+    const int fd = open(DemoPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat file;
+    const bool pipe =
+        fd >= 0 ? fstat(fd, &file) != 0 || S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode) : errno == ENXIO;
+    if (pipe) {
+      if (fd >= 0) close(fd);
+      Refuse("Cannot write the demo " + DemoPath + ": it is not a file.");
+    }
+    Out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ": " + std::strerror(errno) + ".");
   }
   Pending.assign(Magic, Magic + sizeof Magic);
   Kept.clear();
@@ -267,7 +324,7 @@ void StartRecording(const std::vector<std::string>& args) {
   for (const std::string& arg : args) PutBytes(arg);
   for (const std::string& name : DemoProgramFiles.Embedded) {
     std::string bytes;
-    const bool present = ReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
+    const bool present = DosReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
     PutByte(present ? 1 : 0);
     if (present) PutBytes(bytes);
   }
@@ -336,11 +393,13 @@ std::vector<uint8_t> EndRecord() {
 // --- playing -------------------------------------------------------------
 
 std::vector<uint8_t> ReadDemoFile() {
-  struct stat info;
-  if (stat(DemoPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) Refuse("There is no demo " + DemoPath + ".");
-  if (info.st_size > MaxDemoBytes) Refuse(DemoPath + " is not a demo: it is far too large.");
   std::string bytes;
-  if (!ReadRegularFile(DemoPath, MaxDemoBytes, bytes)) Refuse("Cannot read the demo " + DemoPath + ".");
+  if (!DosReadRegularFile(DemoPath, MaxDemoBytes, bytes)) {
+    if (errno == ENOENT) Refuse("There is no demo " + DemoPath + ".");
+    if (errno == EFBIG) Refuse(DemoPath + " is not a demo: it is far too large.");
+    if (errno == EINVAL) Refuse(DemoPath + " is not a demo: it is not a file.");
+    Refuse("Cannot read the demo " + DemoPath + ": " + std::strerror(errno) + ".");
+  }
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -357,7 +416,7 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
       std::string bytes;
       bool isEmbedded = false;
       for (const std::string& e : DemoProgramFiles.Embedded) isEmbedded |= strcasecmp(name.c_str(), e.c_str()) == 0;
-      if (isEmbedded || !ReadRegularFile(name, 16l << 20, bytes)) continue;
+      if (isEmbedded || !DosReadRegularFile(name, 16u << 20, bytes)) continue;
       if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -386,6 +445,24 @@ void RemoveScratchCopy() {
   }
   rmdir(ScratchDir.c_str());
   ScratchDir.clear();
+}
+
+// Why the demo's arguments or records cannot come from a recording of
+// this program, or "".
+std::string BrokenRecords(const DemoFile& file, const std::string& path, uint8_t program) {
+  const std::string cannot = path + " is not a demo this program can have recorded: ";
+  // The game takes no arguments of DOS's kind, the editor its switch; an
+  // option would be one that no command line passes on.
+  bool argumentsFit = program != uint8_t(DemoProgram::Game) || file.Args.empty();
+  for (const std::string& arg : file.Args) argumentsFit = argumentsFit && (arg.empty() || arg[0] != '-');
+  if (!argumentsFit) return cannot + "its arguments are none of its own.";
+  RecordOrder order;
+  for (size_t i = 0; i < file.Records.size(); ++i) {
+    const Record& r = file.Records[i];
+    const std::string broken = r.Point > MaxStampStep ? "a stamp past any run" : BrokenRule(r, order);
+    if (!broken.empty()) return cannot + "record " + std::to_string(i + 1) + " holds " + broken + ".";
+  }
+  return "";
 }
 
 // The demo in 'data' for 'program' (0: either), read to its end record.
@@ -431,7 +508,9 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
     Record r{};
     r.Offset = in.At;
     r.Tag = in.Byte();
-    retrace += in.Varint();
+    const uint64_t step = in.Varint();
+    if (step > MaxStampStep) in.Bad = true;
+    retrace += step;
     r.Retrace = retrace;
     switch (r.Tag) {
       case uint8_t(HostEventKind::Key):
@@ -443,14 +522,14 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
       case uint8_t(HostEventKind::MouseMove):
       case uint8_t(HostEventKind::MouseTo):
         r.Point = in.Varint();
-        r.A = int(in.Signed());
-        r.B = int(in.Signed());
+        r.A = in.Signed();
+        r.B = in.Signed();
         break;
       case uint8_t(HostEventKind::Close):
       case GameStartTag: r.Point = in.Varint(); break;
       case GameEndTag:
         r.Point = in.Varint();
-        r.B = int(file.Outcomes.size());
+        r.B = int64_t(file.Outcomes.size());
         file.Outcomes.push_back(in.Outcome());
         break;
       case CheckpointTag: r.Digest = in.Fixed(); break;
@@ -468,7 +547,11 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
     }
     file.Records.push_back(r);
   }
-  if (!ended) file.Error = path + " is not a whole demo: it is damaged or cut short.";
+  if (!ended) {
+    file.Error = path + " is not a whole demo: it is damaged or cut short.";
+    return file;
+  }
+  file.Error = BrokenRecords(file, path, expected);
   return file;
 }
 
@@ -490,13 +573,10 @@ std::vector<std::string> StartPlaying() {
   return file.Args;
 }
 
-[[noreturn]] void ReportOutOfStep(uint64_t retrace, const std::string& what) {
+// The replay cannot go on: the line is said (or reported, for --verify)
+// and the program ends with exit code 1.
+[[noreturn]] void EndReplay(const std::string& line) {
   OutOfStep = true;
-  uint64_t lastGood = 0;
-  for (size_t i = 0; i < Next; ++i)
-    if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
-  const std::string line = "The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" +
-                           what + "; the state last matched at retrace " + std::to_string(lastGood) + ").";
   if (Current == Mode::Verify) {
     Verdict.Reason = line;
     Verdict.Retraces = MachineRetraces();
@@ -507,13 +587,26 @@ std::vector<std::string> StartPlaying() {
   DosExit(1);
 }
 
+[[noreturn]] void ReportOutOfStep(uint64_t retrace, const std::string& what) {
+  uint64_t lastGood = 0;
+  for (size_t i = 0; i < Next; ++i)
+    if (Records[i].Tag == CheckpointTag) lastGood = Records[i].Retrace;
+  EndReplay("The demo " + DemoPath + " went out of step at retrace " + std::to_string(retrace) + " (" + what +
+            "; the state last matched at retrace " + std::to_string(lastGood) + ").");
+}
+
+// A key wait ends only with an event; one that no record can bring at
+// this retrace (a wait does not pass retraces) never ends.
+[[noreturn]] void ReportInputExhausted(uint64_t retrace) {
+  EndReplay("The demo " + DemoPath + " ran out of input at retrace " + std::to_string(retrace) +
+            ": the program waits for a key there, which the recorded run does not give.");
+}
+
 // An event or a game's mark whose stamp has come.
 bool Due(const Record& r) {
   return r.Tag != CheckpointTag && r.Tag != EndTag &&
          (r.Retrace < PointRetrace || (r.Retrace == PointRetrace && r.Point <= Point));
 }
-
-bool IsMark(const Record& r) { return r.Tag == GameStartTag || r.Tag == GameEndTag; }
 
 // --- the viewer: --playdemo's own keys -------------------------------------
 
@@ -604,7 +697,9 @@ bool TakeHostEvent(const HostEvent& event);
 void DeliveryPoint();
 void RetraceStarting();
 uint64_t TimeOfDay();
-const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay, DemoFinish};
+void KeyWait();
+bool Replaying();
+const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay, DemoFinish, KeyWait, Replaying};
 
 }  // namespace
 
@@ -698,9 +793,22 @@ void DeliveryPoint() {
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    if (!IsMark(r)) MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), r.A, r.B});
+    if (!IsMark(r)) MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)});
   }
 }
+
+// A key wait about to sleep: a replay whose input has run out for it ends
+// at once with exit code 1, saying where.
+void KeyWait() {
+  if ((Current != Mode::Play && Current != Mode::Time && Current != Mode::Verify) || Stopped || StopRequested) return;
+  const uint64_t retrace = MachineWaitRetraceCalls();
+  size_t next = Next;
+  while (next < Records.size() && IsMark(Records[next])) ++next;
+  if (next >= Records.size() || !IsInput(Records[next]) || Records[next].Retrace > retrace)
+    ReportInputExhausted(retrace);
+}
+
+bool Replaying() { return Current != Mode::Off && Current != Mode::Record; }
 
 void RetraceStarting() {
   if (Stopped) return;
@@ -737,11 +845,10 @@ int DemoFinish(int code) {
     if (Out != nullptr) {
       Flush();
       const std::vector<uint8_t> end = EndRecord();
-      std::fwrite(end.data(), 1, end.size(), Out);
-      std::fclose(Out);
+      if (std::fwrite(end.data(), 1, end.size(), Out) != end.size() || std::fclose(Out) != 0) TellWriteFailed();
     }
     RemoveScratchCopy();  // a replay taken over
-    return code;
+    return WriteFailed && code == 0 ? 1 : code;
   }
   const Mode mode = Current;
   Current = Mode::Off;
@@ -827,7 +934,7 @@ void DemoGameEnded() {
 
 bool DemoFileOutcome(const std::string& path, DemoOutcome& outcome) {
   std::string bytes;
-  if (!ReadRegularFile(path, MaxDemoBytes, bytes)) return false;
+  if (!DosReadRegularFile(path, MaxDemoBytes, bytes)) return false;
   const DemoFile file = ParseDemo(std::vector<uint8_t>(bytes.begin(), bytes.end()), path, uint8_t(DemoProgram::Game));
   if (!file.Error.empty() || file.Outcomes.empty()) return false;
   outcome = file.Outcomes.back();

@@ -20,14 +20,32 @@ bool DosFileExists(const std::string& name);
 std::FILE* DosOpenRead(const std::string& name);
 // Creates or replaces 'name' with what 'write' puts into the file it is
 // given (false from 'write': the content is incomplete). The content goes
-// into a fresh file 'tempName' beside the file (created exclusively, never
-// through a link), is flushed to disk and renamed over it, so a crash
-// leaves the old file or the new one, whole. A link is written at the file
-// it names; the file keeps its permissions and owner. An existing file is
-// written only when it is a regular file that may be read and written,
-// else left exactly as it is; a writable file in a folder that may not be
-// written is written in place. False when the file was not written.
+// into a fresh file beside the file, named 'tempName' and this process's
+// number (created exclusively, never through a link, so that programs
+// saving at once never share it), is flushed to disk and renamed over it,
+// so a crash leaves the old file or the new one, whole. A link of the
+// running user's own is written at the file it names, one of another
+// user's is left alone; the file keeps its permissions and owner. An
+// existing file is written only when it is a regular file that may be read
+// and written (for root: that its owner may write), else left exactly as
+// it is, as it is in a folder that may not be written. False when the
+// file was not written.
 bool DosWriteFile(const std::string& name, const std::string& tempName, const std::function<bool(std::FILE*)>& write);
+// Runs 'update' (a read, a merge and a DosWriteFile of 'name') holding an
+// advisory lock on the lock file beside it, 'name' and ".LCK", so that
+// programs updating the file at once take their turns and none loses what
+// another wrote. Waits up to two seconds for the lock; without it (a
+// folder that cannot be written, a lock held for good) 'update' runs all
+// the same. Returns what 'update' returns.
+bool DosLockedUpdate(const std::string& name, const std::function<bool()>& update);
+// The whole of the file at 'path' (no lookup of the name), read only when
+// it is a regular file of at most 'limit' bytes; the open never waits (a
+// FIFO, a device). False with errno: ENOENT and the like, EINVAL (not a
+// regular file), EFBIG (larger).
+bool DosReadRegularFile(const std::string& path, size_t limit, std::string& bytes);
+// Creates the file 'name' for writing only when nothing of that name is
+// there, not even a link; nullptr (errno EEXIST, or another reason) else.
+std::FILE* DosCreateNewFile(const std::string& name);
 // As DOS's APPEND: a file opened for reading that the working directory
 // does not hold is read from 'dir' instead (empty: nowhere else). Nothing
 // else looks there; writes stay in the working directory.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,34 +70,50 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // The file a write of 'path' lands on: links followed to the file they
-// name, which need not exist yet. False for a loop of links.
+// name, which need not exist yet. A link is followed only when it is the
+// running user's own, as the kernel's protected links have it: one that
+// another user planted (in a folder that root writes, say) could aim the
+// write at any file. False for a loop of links or a link of another's.
 bool FollowLinks(std::string& path) {
   for (int hops = 0; hops < 16; ++hops) {
     struct stat entry;
     if (lstat(path.c_str(), &entry) != 0) return errno == ENOENT;
     if (!S_ISLNK(entry.st_mode)) return true;
+    if (entry.st_uid != geteuid()) return false;
     char target[PATH_MAX];
     const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-    if (length < 0) return false;
+    if (length <= 0) return false;
     const std::string named(target, size_t(length));
     path = named[0] == '/' ? named : DirectoryOf(path) + "/" + named;
   }
   return false;
 }
 
-bool Refused(int error) { return error == EACCES || error == EPERM; }
-
 // Writes through 'fd' and closes it; false when anything failed.
-bool WriteAndClose(int fd, const std::function<bool(std::FILE*)>& write, bool inPlace) {
+bool WriteAndClose(int fd, const std::function<bool(std::FILE*)>& write) {
   std::FILE* file = fdopen(fd, "wb");  // "wb" on a descriptor truncates nothing
   if (file == nullptr) {
     close(fd);
     return false;
   }
-  bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file);
-  if (inPlace) written = written && ftruncate(fd, ftello(file)) == 0;
-  written = written && fsync(fd) == 0;
+  const bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file) && fsync(fd) == 0;
   return std::fclose(file) == 0 && written;
+}
+
+// A fresh file beside the one to replace, under a name of this process's
+// own: two programs saving at once never meet at it. Leftovers go; what
+// cannot go (a folder) is passed by, and nothing is ever written through a
+// link. -1 with errno when none can be made.
+int CreateTemporary(const std::string& dir, const std::string& tempName, std::string& temp) {
+  unlink((dir + "/" + tempName).c_str());  // what a save cut short left under the name all once shared
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = dir + "/" + tempName + "." + std::to_string(getpid()) + (attempt > 0 ? "-" + std::to_string(attempt) : "");
+    if (attempt == 0) unlink(temp.c_str());  // a leftover of this process's number
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // The rename itself is on disk only once the folder is.
@@ -116,34 +133,83 @@ bool DosWriteFile(const std::string& name, const std::string& tempName, const st
   const bool exists = lstat(path.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return false;
   // A file that may not be read and written stays as it is: what it holds
-  // is not ours to replace.
+  // is not ours to replace. Root may write anything, so for root a file
+  // its owner may not write is not to be written either.
   const int oldFd = exists ? open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-  if (exists && (oldFd < 0 || fstat(oldFd, &old) != 0 || !S_ISREG(old.st_mode))) {
-    if (oldFd >= 0) close(oldFd);
-    return false;
-  }
-  // Whatever has the temporary name (a leftover, a link, anything) goes;
-  // the new file is made fresh, so nothing is ever written through it.
-  const std::string dir = DirectoryOf(path), temp = dir + "/" + tempName;
-  const int unlinkError = unlink(temp.c_str()) == 0 ? 0 : errno;
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    // A folder that may not be written: the one case for writing in place.
-    const bool dirRefused = Refused(errno) || Refused(unlinkError);
-    return oldFd >= 0 && dirRefused && WriteAndClose(oldFd, write, true);
-  }
+  const bool mayWrite =
+      oldFd >= 0 && fstat(oldFd, &old) == 0 && S_ISREG(old.st_mode) && (geteuid() != 0 || (old.st_mode & S_IWUSR) != 0);
+  if (oldFd >= 0) close(oldFd);
+  if (exists && !mayWrite) return false;
+  // In a folder that may not be written nothing is written: writing the
+  // file in place could be cut short half way, old and new mixed.
+  const std::string dir = DirectoryOf(path);
+  std::string temp;
+  const int fd = CreateTemporary(dir, tempName, temp);
+  if (fd < 0) return false;
   if (exists) {
     // Root writing a player's file leaves it the player's; for anybody
     // else this fails harmlessly or changes nothing.
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
     }
     fchmod(fd, old.st_mode & 07777);
-    close(oldFd);
   }
-  if (WriteAndClose(fd, write, false) && std::rename(temp.c_str(), path.c_str()) == 0) {
+  if (WriteAndClose(fd, write) && std::rename(temp.c_str(), path.c_str()) == 0) {
     SyncDirectory(dir);
     return true;
   }
   unlink(temp.c_str());
   return false;
+}
+
+bool DosReadRegularFile(const std::string& path, size_t limit, std::string& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat file;
+  const bool regular = fstat(fd, &file) == 0 && S_ISREG(file.st_mode);
+  if (!regular || uint64_t(file.st_size) > limit) {
+    close(fd);
+    errno = regular ? EFBIG : EINVAL;
+    return false;
+  }
+  // One byte more than the file holds shows whether it grew past the limit
+  // meanwhile.
+  bytes.assign(size_t(file.st_size) + 1, '\0');
+  size_t got = 0;
+  ssize_t n = 0;
+  while (got < bytes.size() && (n = read(fd, &bytes[got], bytes.size() - got)) > 0) got += size_t(n);
+  const int error = n < 0 ? errno : EFBIG;
+  close(fd);
+  bytes.resize(got);
+  if (n >= 0 && got <= limit) return true;
+  errno = error;
+  return false;
+}
+
+std::FILE* DosCreateNewFile(const std::string& name) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
+bool DosLockedUpdate(const std::string& name, const std::function<bool()>& update) {
+  // The lock file is only ever opened, never written through: no link is
+  // followed and a FIFO or a device is not waited on.
+  const std::string lockName = DosResolveName(name + ".LCK");
+  int fd = open(lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) fd = open(lockName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat file;
+  if (fd >= 0 && (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  // Another program holds it for a moment; one that holds it for good
+  // does not stop the update.
+  bool locked = false;
+  for (int wait = 0; fd >= 0 && wait < 200 && !(locked = flock(fd, LOCK_EX | LOCK_NB) == 0); ++wait) usleep(10000);
+  const bool updated = update();
+  if (locked) flock(fd, LOCK_UN);
+  if (fd >= 0) close(fd);
+  return updated;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Nanoseconds since the host started, never going back.
 uint64_t HostNow();
@@ -31,6 +32,11 @@ void HostPresent();
 // desktop pointer: the desktop pointer goes to that spot of the picture
 // (driver units), now if the window has the focus, else when it gets it.
 void HostPointerPlaced(int x, int y);
+
+// What each game controller button and trigger does, one "name action" a
+// line in capitals, for the controls screen; empty where the host takes no
+// controllers (or none are wanted).
+std::vector<std::string> HostPadMapping();
 
 // A line of text that DosWriteLine has written.
 void HostTextWritten(const std::string& line);

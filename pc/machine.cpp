@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pc/controls.h"
 #include "pc/digest.h"
 #include "pc/host.h"
+#include "pc/pause.h"
 
 static uint64_t Epoch;      // MachineNow time of frame 0 of the schedule
 static uint64_t NextFrame;  // number of the next frame start
@@ -34,6 +36,8 @@ static uint64_t FrameStart(uint64_t frame) {
 }
 
 void MachineReset() {
+  PausePowerOn();
+  ControlsPowerOn();
   FastForward = false;
   RateQuarters = 4;
   RateHostBase = RateMachineBase = 0;
@@ -119,7 +123,10 @@ static void RaiseDueTicks() {
 static void DeliverBackground() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   RaiseDueTicks();
   Delivering = false;
@@ -128,7 +135,10 @@ static void DeliverBackground() {
 void MachineDeliver() {
   if (Delivering) return;
   Delivering = true;
-  if (!Virtual) HostPumpEvents();
+  if (!Virtual) {
+    HostPumpEvents();
+    ControlsMotion();
+  }
   DosRaiseAskedBreak();
   if (Tap != nullptr) Tap->DeliveryPoint();
   RaiseDueTicks();
@@ -141,11 +151,6 @@ uint64_t MachineTimeOfDay() { return Tap != nullptr ? Tap->TimeOfDay() : HostTim
 
 int MachineProgramEnding(int code) { return Tap != nullptr ? Tap->ProgramEnding(code) : code; }
 
-void MachineHostEvent(const HostEvent& event) {
-  if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
-  MachineApplyHostEvent(event);
-}
-
 void MachineApplyHostEvent(const HostEvent& e) {
   switch (e.Kind) {
     case HostEventKind::Key: BiosKeysHostKey(uint8_t(e.A), uint8_t(e.B)); break;
@@ -156,8 +161,75 @@ void MachineApplyHostEvent(const HostEvent& e) {
   }
 }
 
+static bool IsScanCode(int code, int character) {
+  if (code >= 0x00 && code <= 0x58) return character >= 0 && character <= 0xFF;
+  const bool breakCode = code >= 0x80 && code <= 0xD8;
+  return (breakCode || code == 0xE0 || code == 0xE1) && character == 0;
+}
+
+static bool FitsRegister(int value) { return value >= -MaxMouseValue && value <= MaxMouseValue; }
+
+bool MachineCanDeliver(const HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::Key: return IsScanCode(e.A, e.B);
+    case HostEventKind::MouseMove:
+    case HostEventKind::MouseTo: return FitsRegister(e.A) && FitsRegister(e.B);
+    case HostEventKind::Button: return (e.A == 0 || e.A == 1) && (e.B == 0 || e.B == 1);
+    case HostEventKind::Close: return e.A == 0 && e.B == 0;
+  }
+  return false;
+}
+
+// What the PC cannot deliver is dropped (keys, buttons) or clamped to the
+// driver's registers (motion, where every larger value has the effect of
+// the largest one), before anything sees or records it.
+static bool Deliverable(HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::MouseMove:
+    case HostEventKind::MouseTo:
+      e.A = std::clamp(e.A, -MaxMouseValue, MaxMouseValue);
+      e.B = std::clamp(e.B, -MaxMouseValue, MaxMouseValue);
+      break;
+    case HostEventKind::Button: e.B = e.B != 0; break;
+    case HostEventKind::Close: e.A = e.B = 0; break;
+    case HostEventKind::Key: break;
+  }
+  return MachineCanDeliver(e);
+}
+
+// A live event meets the pause and the play controls before the tap (in a
+// replay the keys are the viewer's); the events a replay applies went
+// through them when they were recorded.
+void MachineHostEvent(const HostEvent& live) {
+  HostEvent event = live;
+  if (!Deliverable(event)) return;
+  if (PauseTakesEvent(event)) return;
+  if (!(Tap != nullptr && Tap->Replaying()) && ControlsTakeEvent(event)) return;
+  if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
+  MachineApplyHostEvent(event);
+}
+
 static void Present() {
   if (!Virtual && !FastForward) HostPresent();
+}
+
+// While paused the PC stands still: its clock leaves out the time, so no
+// frame start, timer tick or demo stamp passes, and the schedule goes on
+// afterwards as if nothing had happened. The host's events are taken all
+// along, so that a key, a click or the close button can end it.
+static void StandStillWhilePaused() {
+  if (!PauseWanted() || Virtual || Delivering) return;
+  Delivering = true;
+  PauseBegin();
+  const uint64_t start = HostNow();
+  while (MachinePaused()) {
+    HostPresent();
+    HostWaitUntil(HostNow() + FrameStart(1) - Epoch);
+    HostPumpEvents();
+  }
+  RateHostBase += HostNow() - start;
+  Delivering = false;
+  HostPresent();
 }
 
 // Inside an interrupt handler no tick can be taken.
@@ -195,6 +267,7 @@ void MachineWaitRetrace() {
   if (Tap != nullptr) Tap->RetraceStarting();
   ++WaitRetraceCalls;
   Present();
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   SleepUntil(FrameStart(NextFrame), false);
   PassFrameStart();
@@ -204,9 +277,11 @@ void MachineWaitRetrace() {
 // With a demo running, a key wait sleeps whole frames, so that a host
 // event reaches the program at a delivery point any host has too.
 void MachineIdle() {
+  StandStillWhilePaused();
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
   if (Tap != nullptr) {
+    Tap->KeyWait();
     SleepUntil(frame, false);
   } else {
     SleepUntil(std::min(frame, NextTakeableTick()), true);

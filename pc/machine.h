@@ -59,26 +59,41 @@ struct HostEvent {
   int A, B;  // as the kind says
 };
 // The one way in for input: every host hands every event here, inside
-// HostPumpEvents. The tap, when one is set, sees it first; otherwise it
-// goes to its service at once (MachineApplyHostEvent).
+// HostPumpEvents. What the PC cannot deliver is dropped or clamped; then the
+// pause, the play controls (not in a replay) and the tap, when one is set,
+// see it in turn; otherwise it goes to its service at once
+// (MachineApplyHostEvent).
 void MachineHostEvent(const HostEvent& event);
 // Hands an event to the service that takes it, past the tap: what a tap
 // calls for the events it hands on.
 void MachineApplyHostEvent(const HostEvent& event);
+// Whether the PC could deliver the event: a scan code of its keyboard
+// (make codes 01h to 58h, and 00h for an overrun, with any character;
+// their break codes and the E0h and E1h prefixes with none), one of the mouse's two buttons up or
+// down, motion and positions that fit the driver's 16-bit registers. MachineHostEvent
+// drops (keys, buttons) or clamps (motion) anything else, so a
+// recorded demo holds nothing else; a demo to play that does is refused.
+bool MachineCanDeliver(const HostEvent& event);
+constexpr int MaxMouseValue = 32767;
 
 // What a demo puts between the hosts and the services, and the only places
-// it looks: every host event (TakeHostEvent returns true when it keeps the
-// event, to hand on later or to drop), every delivery point (before the
+// it looks: every live host event past the pause and the play controls
+// (TakeHostEvent returns true when it keeps the event, to hand on later or
+// to drop), every delivery point (before the
 // timer ticks), every retrace starting (before the frame is shown), the
 // time of day, and the program's end, as the program left the PC (before
-// DosExit's exit functions; returns the exit code to use). While a tap is
-// set, a key wait sleeps whole frames.
+// DosExit's exit functions; returns the exit code to use), every key wait
+// about to sleep, and whether it plays a demo back (the live keys are the
+// viewer's then, not the play controls'). While a tap is set, a key wait
+// sleeps whole frames.
 struct MachineTap {
   bool (*TakeHostEvent)(const HostEvent& event);
   void (*DeliveryPoint)();
   void (*RetraceStarting)();
   uint64_t (*TimeOfDay)();  // nanoseconds since midnight
   int (*ProgramEnding)(int code);
+  void (*KeyWait)();
+  bool (*Replaying)();
 };
 // Sets the tap (nullptr: none). Called by DemoStart and as the demo ends.
 void MachineSetTap(const MachineTap* tap);
@@ -88,8 +103,11 @@ uint64_t MachineTimeOfDay();
 // code to use ('code' when no tap is set).
 int MachineProgramEnding(int code);
 
+// The program's own drawing over every shown frame (the assists), never
+// into VgaMemory, so the program's screen stays as the DOS game had it.
+void MachineSetFrameOverlay(void (*paint)(uint8_t frame[64000]));
 // The frame as shown: VgaMemory with the driver's pointer drawn over it,
-// and the DAC's 768 values as written (vga.cpp).
+// then the overlay and, while paused, the paused picture (vga.cpp).
 void MachineShownFrame(uint8_t frame[64000]);
 const uint8_t* VgaDacTable();
 // A DAC value as an 8-bit colour channel.

@@ -6,6 +6,7 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/pause.h"
 
 static uint8_t Screen[ScreenWidth * ScreenHeight];
 static uint8_t Dac[768];
@@ -14,7 +15,12 @@ static uint8_t VideoMode = TextMode;
 uint8_t* VgaMemory() { return Screen; }
 const uint8_t* VgaDacTable() { return Dac; }
 
+static void (*FrameOverlay)(uint8_t frame[64000]);
+
+void MachineSetFrameOverlay(void (*paint)(uint8_t frame[64000])) { FrameOverlay = paint; }
+
 void VgaPowerOn() {
+  FrameOverlay = nullptr;
   if (VideoMode == Mode13h && !MachineIsVirtual()) HostCloseScreen();
   VideoMode = TextMode;
   std::memset(Screen, 0, sizeof Screen);
@@ -60,6 +66,8 @@ void VgaShowNow() {
 void MachineShownFrame(uint8_t frame[64000]) {
   std::memcpy(frame, Screen, sizeof Screen);
   MouseDriverDrawPointer(frame);
+  if (FrameOverlay != nullptr) FrameOverlay(frame);
+  PausePaint(frame);
 }
 
 void VgaDigestState(StateDigest& digest) { digest.Add(Screen, Dac, VideoMode); }

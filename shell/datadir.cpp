@@ -62,8 +62,7 @@ std::string ChooseDataDir(const std::string& requested, const std::string& level
   return home.empty() ? "" : home + "/.local/share/bramboberry";
 }
 
-// mkdir -p; new directories are the player's own (0700).
-static bool MakeDirs(const std::string& dir) {
+bool MakeDirectories(const std::string& dir) {
   // An existing directory needs no mkdir, which the browser's file system
   // answers with EINVAL rather than EEXIST for ".".
   if (IsDirectory(dir)) return true;
@@ -72,7 +71,10 @@ static bool MakeDirs(const std::string& dir) {
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
   }
-  if (IsDirectory(dir)) return true;
+  // A loop of links is said as one, not as "Not a directory".
+  struct stat info;
+  if (stat(dir.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
   errno = ENOTDIR;
   return false;
 }
@@ -85,18 +87,25 @@ static bool CopyLevelFile(const std::string& shared, const std::string& levelFil
   if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
   std::string temp = levelFile + ".XXXXXX";
   const int out = mkstemp(temp.data());
-  bool copied = out >= 0;
+  int reason = out >= 0 ? 0 : errno;
   char buffer[65536];
   ssize_t got = 0;
-  while (copied && (got = read(in, buffer, sizeof buffer)) > 0) copied = write(out, buffer, size_t(got)) == got;
-  copied = copied && got == 0 && fchmod(out, 0644) == 0 && fsync(out) == 0;
+  while (reason == 0 && (got = read(in, buffer, sizeof buffer)) > 0) {
+    const ssize_t put = write(out, buffer, size_t(got));
+    if (put != got) reason = put < 0 ? errno : ENOSPC;  // a short write: the disk is full
+  }
+  if (reason == 0 && got < 0) reason = errno;
+  if (reason == 0 && (fchmod(out, 0644) != 0 || fsync(out) != 0)) reason = errno;
   close(in);
-  if (out < 0) return false;
-  copied = close(out) == 0 && copied && (link(temp.c_str(), levelFile.c_str()) == 0 || errno == EEXIST);
-  const int reason = errno;
+  if (out < 0) {
+    errno = reason;
+    return false;
+  }
+  if (close(out) != 0 && reason == 0) reason = errno;
+  if (reason == 0 && link(temp.c_str(), levelFile.c_str()) != 0 && errno != EEXIST) reason = errno;
   unlink(temp.c_str());
   errno = reason;
-  return copied;
+  return reason == 0;
 }
 
 bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error) {
@@ -104,14 +113,19 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, const std::
     error = "no home directory for the player's files; name one with --data-dir";
     return false;
   }
-  if (!MakeDirs(dir) || chdir(dir.c_str()) != 0) {
+  const int before = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!MakeDirectories(dir) || chdir(dir.c_str()) != 0) {
     error = "cannot use " + dir + " for the player's files: " + std::strerror(errno);
+    if (before >= 0) close(before);
     return false;
   }
   if (!shared.empty() && !DosFileExists(levelFile) && !CopyLevelFile(shared, levelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
+    if (before >= 0 && fchdir(before) != 0) error += " (and the folder before it is gone)";
+    if (before >= 0) close(before);
     return false;
   }
+  if (before >= 0) close(before);
   DosAppendDirectory(shared);
   return true;
 }

@@ -32,3 +32,5 @@ std::string UserConfigFile(const std::string& name);
 // and EnterDataDir with SharedDataDir. A failure is written as one line,
 // "command: reason", to standard error.
 bool EnterPlayersDataDir(const std::string& requested, const std::string& levelFile, const std::string& command);
+// mkdir -p; new directories are the player's own (0700).
+bool MakeDirectories(const std::string& dir);

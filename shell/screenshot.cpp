@@ -6,10 +6,8 @@
 
 #include "pc/machine.h"
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height, const uint8_t dac[768],
-                     int transparent) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+bool WritePngInto(std::FILE* file, const uint8_t* pixels, int width, int height, const uint8_t dac[768],
+                  int transparent) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -37,4 +35,10 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
+}
+
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height, const uint8_t dac[768],
+                     int transparent) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  return file != nullptr && WritePngInto(file, pixels, width, height, dac, transparent);
 }

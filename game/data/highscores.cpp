@@ -76,17 +76,29 @@ void WriteDefaultHighScores() {
   WriteTable(entries);
 }
 
-void ReadHighScores() {
+bool ReadHighScoreFile(std::string (&table)[11]) {
   std::FILE* file = DosOpenRead(HighScoreFileName);
-  if (file == nullptr) {
-    // Missing, or there and unreadable (and then left as it is).
-    if (DosFileExists(HighScoreFileName))
-      TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
-    for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
-    return;
-  }
-  for (int i = 1; i <= 10; ++i) ReadScrambledString(file, HighScores[i]);
+  if (file == nullptr) return false;
+  for (int i = 1; i <= 10; ++i) ReadScrambledString(file, table[i]);
   std::fclose(file);
+  return true;
+}
+
+void ReadHighScores() {
+  if (ReadHighScoreFile(HighScores)) return;
+  // Missing, or there and unreadable (and then left as it is).
+  if (DosFileExists(HighScoreFileName))
+    TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
+  for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
+}
+
+bool UpdateHighScoreFile(const std::function<void(const std::string (&)[11])>& merge) {
+  return DosLockedUpdate(HighScoreFileName, [&] {
+    std::string onDisk[11];
+    if (ReadHighScoreFile(onDisk)) merge(onDisk);
+    WriteHighScores();
+    return true;
+  });
 }
 
 void ResetHighScores() {

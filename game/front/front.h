@@ -16,6 +16,9 @@ void TitleScreen();
 // Title key O: sound, start level by password, speed, players and names,
 // until any other key; then BRAMBO.INI is written.
 void OptionsScreen();
+// Title key C: the play controls of our own, until Escape; then
+// controls.txt is written.
+void ControlsScreen();
 // Title key G: three pages over the title, each until a key.
 void InstructionsScreen();
 // The table in the central box; with waitForKey (title key H) it waits
@@ -23,13 +26,18 @@ void InstructionsScreen();
 void ShowHallOfFame(bool waitForKey);
 // At the end of a game (PlayGame): scores above the tenth go in, players
 // still called PLAYER type a name, BRAMBO.HI is written, the table shown.
-void EnterHallOfFame(uint8_t playerCount);
+// 'breakCame': a Ctrl-Break came on the way here; the scores go in under
+// the players' names, the file is written and the break passed on.
+void EnterHallOfFame(uint8_t playerCount, bool breakCame = false);
 // The input field for names and passwords: letters, spaces, Backspace, at
 // most 12, until Enter (or Ctrl-Break, passed on); returns it upper-case.
 std::string EnterText(int16_t x, uint8_t y);
 // The score of a "name@score" entry (or a bare number): a signed decimal
 // after leading spaces, 0 when it is not a 32-bit number.
 int32_t ScoreOf(const std::string& entry);
+
+// Registered with the PC at start-up: "PAUSED" over a shown frame.
+void DrawPausedPicture(uint8_t frame[64000]);
 
 // The title animation as loaded and its digest (the scroller's included).
 class StateDigest;

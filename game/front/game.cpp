@@ -9,6 +9,7 @@
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
+#include "pc/dos.h"
 
 static const uint8_t ScoreboardColours[9] = {0, 36, 68, 100, 117, 145, 164, 180, 198};
 
@@ -24,6 +25,19 @@ static void GameOverScreen(uint8_t p) {
   Pause(true);
 }
 
+// From the last life lost to the hall of fame, Ctrl-Break (the close
+// button, a termination) lets the GAME OVER screen end, skips the
+// scoreboard and goes to the hall of fame, which keeps the scores as its
+// name prompt does and then passes the break on.
+static bool BreakAtTheEnd;
+static void BreakAfterTheScores() { BreakAtTheEnd = true; }
+
+static bool NoLivesLeft(uint8_t playerCount) {
+  for (int p = 1; p <= playerCount; ++p)
+    if (PlayerLives[p] >= 1 && PlayerLives[p] <= 253) return false;
+  return true;
+}
+
 // Every level start sets GameSpeed to the player's own speed, which grows
 // past 7 once a player has gone beyond level 80; the setting the players
 // chose is put back when the game ends, however it ends. The play loop's
@@ -37,6 +51,9 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
       GadgetTaken[p][k] = false;
     }
   bool quit = false;
+  InterruptHandler outer = nullptr;
+  bool atTheEnd = false;
+  BreakAtTheEnd = false;
   FramePhase = 1;
   OutcomeGameStarted(playerCount);
   for (int p = 1; p <= playerCount; ++p) {
@@ -58,13 +75,19 @@ void PlayGame(uint8_t playerCount, uint8_t startLevel) {
         TurnQuit = nullptr;
         return;
       }
+      if (PlayerLives[p] == 0 && !atTheEnd && NoLivesLeft(playerCount)) {
+        atTheEnd = true;
+        outer = DosGetVector(0x23);
+        DosSetVector(0x23, BreakAfterTheScores);
+      }
       if (PlayerLives[p] == 0) GameOverScreen(uint8_t(p));
     }
-    if (playerCount > 1 && anyPlayed) ShowScoreboard(playerCount);
+    if (playerCount > 1 && anyPlayed && !BreakAtTheEnd) ShowScoreboard(playerCount);
   } while (anyPlayed);
   GameSpeed = chosenSpeed;
   TurnQuit = nullptr;
-  EnterHallOfFame(playerCount);
+  if (atTheEnd) DosSetVector(0x23, outer);
+  EnterHallOfFame(playerCount, BreakAtTheEnd);
   FreeEffects();
 }
 

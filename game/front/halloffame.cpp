@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <vector>
 
 #include "game/data/highscores.h"
 #include "game/data/players.h"
@@ -107,13 +108,50 @@ static std::string TableName(std::string name) {
   return name;
 }
 
+// The entries of the file that the table lacks (another game's, played in
+// the same folder since this one read it) go in at their places, below
+// equal scores as a new score goes; the ten best stay. An entry this game
+// pushed out comes back in below them all and falls out again.
+static void MergeTable(const std::string (&onDisk)[11]) {
+  bool matched[11] = {};
+  std::vector<std::string> table(HighScores + 1, HighScores + 11);
+  for (int i = 1; i <= 10; ++i) {
+    int k = 1;
+    while (k <= 10 && (matched[k] || HighScores[k] != onDisk[i])) ++k;
+    if (k <= 10) {
+      matched[k] = true;
+      continue;
+    }
+    size_t at = 0;
+    while (at < table.size() && ScoreOf(table[at]) >= ScoreOf(onDisk[i])) ++at;
+    table.insert(table.begin() + long(at), onDisk[i]);
+  }
+  for (int j = 1; j <= 10; ++j) HighScores[j] = table[size_t(j - 1)];
+}
+
+// The marks of this game's entries follow them where the merge moved them.
+static void SaveTable(uint8_t slots[11]) {
+  std::string ours[11];
+  for (int j = 1; j <= 10; ++j)
+    if (slots[j] != 0) ours[j] = HighScores[j];
+  UpdateHighScoreFile(MergeTable);
+  uint8_t moved[11] = {};
+  for (int j = 1; j <= 10; ++j) {
+    if (slots[j] == 0) continue;
+    int k = 1;
+    while (k <= 10 && (moved[k] != 0 || HighScores[k] != ours[j])) ++k;
+    if (k <= 10) moved[k] = slots[j];
+  }
+  std::copy(moved, moved + 11, slots);
+}
+
 // Ctrl-Break (the close button, a termination) while the names are asked
 // keeps the scores: the name typed so far, or the player's name, goes in,
 // the table is saved, and then the break is passed on.
-void EnterHallOfFame(uint8_t playerCount) {
+void EnterHallOfFame(uint8_t playerCount, bool breakCame) {
   const InterruptHandler quit = DosGetVector(0x23);
   DosSetVector(0x23, QuitOnceSaved);
-  QuitAsked = false;
+  QuitAsked = breakCame;
   uint8_t slots[11] = {};
   InsertNewScores(playerCount, slots);
   for (int j = 1; j <= 10; ++j) {
@@ -124,8 +162,8 @@ void EnterHallOfFame(uint8_t playerCount) {
     if (Unnamed(PlayerNames[p]) && !QuitAsked) AskName(p);
     HighScores[j] = TableName(PlayerNames[p]) + "@" + HighScores[j];
   }
+  SaveTable(slots);  // the places after the merge
   OutcomeHallOfFameTaken(slots);
-  WriteHighScores();
   DosSetVector(0x23, quit);
   if (QuitAsked && quit != nullptr) quit();
   FillBox(0, 0, 320, 200, 0);

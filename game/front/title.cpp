@@ -101,6 +101,7 @@ static bool ReadTitleInput(uint8_t& key) {
   if (key == 'G') InstructionsScreen();
   if (key == 'H') ShowHallOfFame(true);
   if (key == 'O') OptionsScreen();
+  if (key == 'C') ControlsScreen();
   return leave;
 }
 

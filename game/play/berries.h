@@ -11,3 +11,6 @@ void RedrawCellsAround(double x, double y);
 void HitBerriesAtQuib(int16_t ix, uint8_t iy);
 // One hit by the quib or the laser (silent false) or the fizz (true).
 void HitCell(uint8_t column, uint8_t row, bool silent);
+// Registered with the PC at start-up: the hit marks assist over a shown
+// frame, while play runs and the assist is on.
+void DrawHitMarks(uint8_t frame[64000]);

@@ -15,6 +15,7 @@
 #include "gfx/palette.h"
 #include "input/mouse.h"
 #include "levels/random.h"
+#include "pc/controls.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
@@ -238,9 +239,13 @@ void PlayTurn(uint8_t player, uint8_t& lives, uint8_t& level, int32_t& score, bo
       quit = true;
       return;
     }
+    ControlsInPlay(true);
+    bool playing = true;
     do {
-      if (!PlayFrame(player)) return;
-    } while (!LifeLost && !LevelComplete);
+      playing = PlayFrame(player);
+    } while (playing && !LifeLost && !LevelComplete);
+    ControlsInPlay(false);
+    if (!playing) return;
     EndLevel(player, lives, level);
     if (LifeLost) return;
   }

@@ -1,5 +1,6 @@
 #include "game/sound/sound.h"
 
+#include "game/data/datafile.h"
 #include "game/data/settings.h"
 #include "input/mouse.h"
 #include "levels/random.h"
@@ -66,10 +67,15 @@ void PlaySound(uint8_t effect, uint8_t param, bool flag) {
   NextVoice = uint8_t((NextVoice + 1) & 3);
 }
 
+static const char* const LoadErrorLines[6] = {nullptr,           "Not enough system memory.", "Not enough card memory.",
+                                              "File not found.", "Invalid file format.",      "File damaged."};
+
 // Loads and starts the kit; the lines are those of its two failures.
 static bool StartKit() {
   if (!SoundKitReadConfig(CardSettings)) {
-    DosWriteLine("Please run SETUP.EXE to configure.");
+    DosWriteLine(
+        "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+        "(the README tells how).");
     return false;
   }
   if (!SoundKitInit(CardSettings)) {
@@ -83,7 +89,12 @@ void LoadEffects() {
   if (EffectsLoaded) return;
   if (!StartKit()) return;
   static const uint8_t LoadOrder[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 10};
-  for (uint8_t slot : LoadOrder) EffectSamples[slot] = SoundKitLoadWav(EffectFiles[slot], 0);
+  for (uint8_t slot : LoadOrder) {
+    EffectSamples[slot] = SoundKitLoadWav(EffectFiles[slot], 0);
+    // A missing effect is silence, as it always was; a damaged one is said.
+    if (!EffectSamples[slot] && (SoundKitError == 4 || SoundKitError == 5))
+      TellOnce(std::string(EffectFiles[slot]) + ": " + LoadErrorLines[SoundKitError]);
+  }
   SoundKitSetVoices(4, 192);
   EffectsLoaded = true;
 }
@@ -99,15 +110,13 @@ void FreeEffects() {
   EffectsLoaded = false;
 }
 
-static const char* const LoadErrorLines[6] = {nullptr,           "Not enough system memory.", "Not enough card memory.",
-                                              "File not found.", "Invalid file format.",      "File damaged."};
-
 void StartMusic() {
   if (MusicPlaying || !SoundOn) return;
   if (!StartKit()) return;
   MusicModule = SoundKitLoadModule("BRAMBO.DSM", 0);
   if (!MusicModule) {
-    if (SoundKitError >= 1 && SoundKitError <= 5) DosWriteLine(LoadErrorLines[SoundKitError]);
+    if (SoundKitError >= 1 && SoundKitError <= 5)
+      DosWriteLine(std::string("BRAMBO.DSM: ") + LoadErrorLines[SoundKitError]);
     SoundKitDone();
     return;
   }

@@ -10,6 +10,7 @@
 #include "pc/audio.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/pause.h"
 #include "pc/vga.h"
 #include "shell/screenshot.h"
 
@@ -39,7 +40,7 @@ bool ActionDue() {
 }
 
 void MixAudio(uint64_t elapsed) {
-  if (Mixer == nullptr || !AudioKept) return;
+  if (Mixer == nullptr || !AudioKept || MachinePaused()) return;
   const unsigned __int128 total = (unsigned __int128)elapsed * unsigned(AudioRate) + AudioRemainder;
   uint64_t frames = uint64_t(total / 1000000000u);
   AudioRemainder = uint64_t(total % 1000000000u);
@@ -126,6 +127,7 @@ void HostPresent() {
 }
 void HostPointerPlaced(int, int) {}
 void HostCommandLine(int, char**) {}
+std::vector<std::string> HostPadMapping() { return {}; }
 
 void HostTextWritten(const std::string& line) { Text.push_back(line); }
 

@@ -13,9 +13,11 @@
 #include "pc/dos.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/pause.h"
 #include "pc/vga.h"
 #include "shell/command_line.h"
 #include "shell/screenshot.h"
+#include "shell/screenshots.h"
 #include "shell/window.h"
 
 namespace {
@@ -27,23 +29,16 @@ bool PressUnseen[128];                             // a key's press handed over,
 uint64_t PressWaitCalls[128], PressRetraces[128];  // when it was handed over
 bool PointerPending;                               // a placed pointer waits for the focus
 int PointerX, PointerY;                            // driver units
+// The desktop pointer where it was last seen over the window, whether
+// relative motion came since, and a jump of it that waits to be told from
+// a mouse's motion.
+int DesktopX, DesktopY;
+bool RelativeMotionSeen, JumpPending;
 
 uint64_t MonotonicNs() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
-}
-
-void SaveScreenshot() {
-  for (int number = 1; number <= 9999; ++number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "SHOT%04d.PNG", number);
-    if (DosFileExists(name)) continue;
-    uint8_t frame[ScreenWidth * ScreenHeight];
-    MachineShownFrame(frame);
-    WriteIndexedPng(name, frame, ScreenWidth, ScreenHeight, VgaDacTable());
-    return;
-  }
 }
 
 void ToggleFullscreen() {
@@ -53,13 +48,55 @@ void ToggleFullscreen() {
 }
 
 void Capture(bool on) {
-  if (!MouseDriverIsAbsolute()) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  if (MouseDriverIsAbsolute()) return;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  X11PointerInWindow(Window, DesktopX, DesktopY);  // where the focus found it is no jump
+  JumpPending = false;
+}
+
+// A spot of the window to the driver's units over the picture.
+void MouseAtWindowPoint(int x, int y) {
+  const SDL_Rect area = PictureInWindow();
+  MachineHostEvent(
+      HostEvent{HostEventKind::MouseTo, (x - area.x) * 640 / area.w, (y - area.y) * ScreenHeight / area.h});
+}
+
+// Tablets, touch screens, remote desktops and `xdotool mousemove` place
+// the desktop pointer without the relative motion that a mouse reports
+// with its moves (on X11 the server alone knows where it went), so while the mouse is captured a pointer that moved
+// with no relative motion, then or in the next pump, is followed to its
+// place over the picture; the driver's limits apply as to any motion.
+void FollowJumpingPointer() {
+  if (!SDL_GetRelativeMouseMode()) return;
+  int x, y;
+  if (!X11PointerInWindow(Window, x, y)) return;
+  const bool moved = x != DesktopX || y != DesktopY;
+  DesktopX = x;
+  DesktopY = y;
+  if (RelativeMotionSeen) {
+    JumpPending = false;
+  } else if (JumpPending) {
+    MouseAtWindowPoint(x, y);
+    JumpPending = moved;
+  } else {
+    JumpPending = moved;
+  }
+  RelativeMotionSeen = false;
 }
 
 void HandleKey(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& key = event.keysym;
   if (SdlIsScreenshotKey(key.scancode)) {
     if (event.type == SDL_KEYDOWN && !event.repeat) SaveScreenshot();
+    return;
+  }
+  if (key.scancode == SDL_SCANCODE_PAUSE) {  // no key of the PC's: it pauses and resumes
+    if (event.type == SDL_KEYDOWN && !event.repeat) {
+      if (MachinePaused())
+        MachineEndPause();
+      else
+        MachineRequestPause();
+    }
     return;
   }
   if (event.type == SDL_KEYDOWN && key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) {
@@ -75,14 +112,15 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   }
 }
 
+// The editor follows the desktop pointer, and so does the game when the
+// mouse is not captured; a captured mouse moves by its relative motion.
 void HandleMotion(const SDL_MouseMotionEvent& motion) {
-  const SDL_Rect area = PictureInWindow();
-  if (MouseDriverIsAbsolute()) {
-    MachineHostEvent(HostEvent{HostEventKind::MouseTo, (motion.x - area.x) * 640 / area.w,
-                               (motion.y - area.y) * ScreenHeight / area.h});
+  if (MouseDriverIsAbsolute() || !SDL_GetRelativeMouseMode()) {
+    MouseAtWindowPoint(motion.x, motion.y);
     return;
   }
-  if (!SDL_GetRelativeMouseMode()) return;
+  RelativeMotionSeen = true;
+  const SDL_Rect area = PictureInWindow();
   MotionRestX += double(motion.xrel) * 640 / area.w;
   MotionRestY += double(motion.yrel) * ScreenHeight / area.h;
   const int dx = int(MotionRestX), dy = int(MotionRestY);
@@ -107,7 +145,11 @@ void HandleWindow(const SDL_WindowEvent& event) {
       Capture(true);
       if (PointerPending) WarpPointer();
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: Capture(false); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Capture(false);
+      MachineRequestPause();
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED: MachineRequestPause(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: PresentLayout(); break;
     case SDL_WINDOWEVENT_EXPOSED: PresentExposed(); break;
     default: break;
@@ -212,6 +254,7 @@ void HostPumpEvents() {
       HandleEvent(e);
     }
   }
+  FollowJumpingPointer();
   PadMotion();
 }
 

@@ -16,3 +16,6 @@ void PresentExposed();
 SDL_Rect PictureInWindow();
 // The window's size as the X server has it; false when not on X11.
 bool X11WindowSize(SDL_Window* window, int& width, int& height);
+// Where the desktop pointer is over the window, asked of the X server
+// (SDL keeps it only from the motion it reports); false when not on X11.
+bool X11PointerInWindow(SDL_Window* window, int& x, int& y);

@@ -1,13 +1,23 @@
 // The sound card: an SDL audio device whose callback runs the mixer.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "pc/audio.h"
+#include "pc/pause.h"
 
 static SDL_AudioDeviceID Device;
 static AudioMixer Mixer;
 static int Rate;
 
-static void Callback(void*, Uint8* stream, int length) { Mixer(reinterpret_cast<int16_t*>(stream), length / 4); }
+// While the PC stands still the music is held where it was.
+static void Callback(void*, Uint8* stream, int length) {
+  if (MachinePaused()) {
+    std::memset(stream, 0, size_t(length));
+    return;
+  }
+  Mixer(reinterpret_cast<int16_t*>(stream), length / 4);
+}
 
 bool AudioOpen(int rate, AudioMixer mixer) {
   if (Device != 0 && rate == Rate && mixer == Mixer) return true;

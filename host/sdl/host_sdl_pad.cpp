@@ -9,14 +9,25 @@
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "shell/controls_file.h"
 
 namespace {
+
+// A press and release that both fall between two of the program's reads
+// would never be seen, so, as the mouse driver does with clicks, a press
+// is held for the PC until two frame starts have passed since it came.
+struct Latch {
+  uint64_t PressedAt = 0;  // MachineRetraces at the press
+  bool ReleaseDue = false;
+};
 
 struct Pad {
   SDL_GameController* Controller;
   SDL_JoystickID Id;
   bool Held[PadButtonCount];
   bool TriggerHeld[2];
+  Latch ButtonLatch[PadButtonCount];
+  Latch TriggerLatch[2];
 };
 
 bool Wanted = true;  // --no-gamepad turns it off
@@ -36,6 +47,28 @@ void Act(const PadAction& action, bool down) {
   if (PadActionEvent(action, down, event)) MachineHostEvent(event);
 }
 
+constexpr uint64_t LatchFrames = 2;
+
+// The action of a press or a release, with the release held back while
+// the press is too new.
+void Latched(const PadAction& action, Latch& latch, bool down) {
+  if (down) {
+    if (latch.ReleaseDue) Act(action, false);
+    latch = Latch{MachineRetraces(), false};
+    Act(action, true);
+  } else if (MachineRetraces() < latch.PressedAt + LatchFrames) {
+    latch.ReleaseDue = true;
+  } else {
+    Act(action, false);
+  }
+}
+
+void ReleaseDue(const PadAction& action, Latch& latch) {
+  if (!latch.ReleaseDue || MachineRetraces() < latch.PressedAt + LatchFrames) return;
+  latch.ReleaseDue = false;
+  Act(action, false);
+}
+
 Pad* PadOf(SDL_JoystickID id) {
   for (Pad& pad : Pads)
     if (pad.Id == id) return &pad;
@@ -50,7 +83,7 @@ void Open(int deviceIndex) {
     SDL_GameControllerClose(controller);
     return;
   }
-  Pads.push_back(Pad{controller, id, {}, {}});
+  Pads.push_back(Pad{controller, id, {}, {}, {}, {}});
 }
 
 // What the pad still held is let go, so nothing stays pressed.
@@ -58,9 +91,9 @@ void Close(SDL_JoystickID id) {
   Pad* pad = PadOf(id);
   if (pad == nullptr) return;
   for (int b = 0; b < PadButtonCount; ++b)
-    if (pad->Held[b]) Act(Settings.Buttons[b], false);
+    if (pad->Held[b] || pad->ButtonLatch[b].ReleaseDue) Act(Settings.Buttons[b], false);
   for (int t = 0; t < 2; ++t)
-    if (pad->TriggerHeld[t]) Act(Settings.Triggers[t], false);
+    if (pad->TriggerHeld[t] || pad->TriggerLatch[t].ReleaseDue) Act(Settings.Triggers[t], false);
   SDL_GameControllerClose(pad->Controller);
   Pads.erase(Pads.begin() + (pad - Pads.data()));
 }
@@ -71,18 +104,19 @@ void Button(const SDL_ControllerButtonEvent& event) {
   const bool down = event.state == SDL_PRESSED;
   if (pad->Held[event.button] == down) return;
   pad->Held[event.button] = down;
-  Act(Settings.Buttons[event.button], down);
+  Latched(Settings.Buttons[event.button], pad->ButtonLatch[event.button], down);
 }
 
 void Trigger(const SDL_ControllerAxisEvent& event) {
   if (event.axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT && event.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
   Pad* pad = PadOf(event.which);
   if (pad == nullptr) return;
-  bool& held = pad->TriggerHeld[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT];
+  const int t = event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  bool& held = pad->TriggerHeld[t];
   const bool down = held ? event.value >= PadTriggerUp : event.value >= PadTriggerDown;
   if (down == held) return;
   held = down;
-  Act(Settings.Triggers[event.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT], down);
+  Latched(Settings.Triggers[t], pad->TriggerLatch[t], down);
 }
 
 // Of all pads the one tilted furthest.
@@ -101,6 +135,32 @@ double Tilt() {
 void HostCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--no-gamepad") Wanted = false;
+}
+
+// An action as the controls screen writes it.
+static std::string ActionText(const PadAction& action) {
+  switch (action.What) {
+    case PadAction::MouseButton: return action.Value == 0 ? "CLICK LEFT" : "CLICK RIGHT";
+    case PadAction::Key: return ControlKeyName(uint8_t(action.Value));
+    case PadAction::Move: return action.Value < 0 ? "MOVE LEFT" : "MOVE RIGHT";
+    case PadAction::POrEscape: return "P OR ESCAPE";
+    case PadAction::None: break;
+  }
+  return "";
+}
+
+std::vector<std::string> HostPadMapping() {
+  std::vector<std::string> lines;
+  if (!Wanted) return lines;
+  auto add = [&lines](const char* name, const PadAction& action) {
+    const std::string text = ActionText(action);
+    if (name != nullptr && !text.empty()) lines.push_back(std::string(name) + " " + text);
+  };
+  for (int b = 0; b < int(SDL_CONTROLLER_BUTTON_MAX); ++b)
+    add(SDL_GameControllerGetStringForButton(SDL_GameControllerButton(b)), Settings.Buttons[b]);
+  add("lefttrigger", Settings.Triggers[0]);
+  add("righttrigger", Settings.Triggers[1]);
+  return lines;
 }
 
 void PadStart() {
@@ -132,6 +192,10 @@ void PadEvent(const SDL_Event& event) {
 
 void PadMotion() {
   if (!Started) return;
+  for (Pad& pad : Pads) {
+    for (int b = 0; b < PadButtonCount; ++b) ReleaseDue(Settings.Buttons[b], pad.ButtonLatch[b]);
+    for (int t = 0; t < 2; ++t) ReleaseDue(Settings.Triggers[t], pad.TriggerLatch[t]);
+  }
   const uint64_t now = HostNow();
   const double seconds = (now - LastMotion) / 1e9;
   LastMotion = now;

@@ -10,5 +10,5 @@ void PadStop();
 // Hot-plug, buttons and triggers.
 void PadEvent(const SDL_Event& event);
 // The stick and the move buttons, as mouse motion for the time since the
-// last call.
+// last call; the releases held back for short presses.
 void PadMotion();

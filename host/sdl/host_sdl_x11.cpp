@@ -14,3 +14,13 @@ bool X11WindowSize(SDL_Window* window, int& width, int& height) {
   height = attributes.height;
   return true;
 }
+
+bool X11PointerInWindow(SDL_Window* window, int& x, int& y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Window root, child;
+  int rootX, rootY;
+  unsigned int mask;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0;
+}

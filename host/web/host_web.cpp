@@ -156,6 +156,7 @@ void HostPointerPlaced(int, int) {}
 
 // The page has no options of its own.
 void HostCommandLine(int, char**) {}
+std::vector<std::string> HostPadMapping() { return {}; }
 
 // Everything written reaches the page through standard output already.
 void HostTextWritten(const std::string&) {}

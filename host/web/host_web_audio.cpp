@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "pc/audio.h"
+#include "pc/pause.h"
 
 static AudioMixer Mixer;
 static int Rate;
@@ -17,6 +18,10 @@ EM_JS(void, WebAudioClose, (), { WebHost.audioClose(); });
 // most 4096, mixed into the block whose address is returned.
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* WebAudioMix(int frames) {
   if (Mixer == nullptr || frames <= 0 || frames > 4096) return nullptr;
+  if (MachinePaused()) {  // the music is held where it was
+    for (int i = 0; i < 2 * frames; ++i) Block[i] = 0;
+    return Block;
+  }
   Mixer(Block, frames);
   return Block;
 }

@@ -18,6 +18,7 @@
 #include "host/headless/headless.h"
 #include "pc/demo.h"
 #include "pc/demo_keep.h"
+#include "pc/machine.h"
 #include "shell/autorecord.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST(KeptGames, TheLastTwentyAndEveryHallOfFameGame) {
   DemoProgramOutcome = TheOutcome;
   DemoKeepGamesIn(dir);
   DemoStart(DemoProgram::Game, {});
+  MachineDeliver();  // a delivery point, as a program passes many before its first game
   mkdir(dir.c_str(), 0755);
   std::ofstream(dir + "/mine.dem") << "the player's own";
   for (int game = 1; game <= 25; ++game) {

@@ -1,5 +1,6 @@
 """After the window has lost the focus to another window and got it back,
-keys still reach the game, however short the press: a tap of Escape during
+keys still reach the game, however short the press (once a key has ended
+the pause that losing the focus began): a tap of Escape during
 play, its press and release handed over together, ends the game, and one
 more ends the program."""
 
@@ -42,6 +43,8 @@ with Run(program, play_dir) as run:
         run._xdotool("windowfocus", "--sync", run._xdotool("search", "--name", "^xmessage$").split()[0])
         run.sleep(1)
         run._xdotool("windowfocus", "--sync", run.window)
+        run.sleep(0.5)
+        run.key("shift")  # the game paused while away: a key goes on
         run.sleep(0.5)
         for _ in range(2):
             run._xdotool("key", "Escape")  # press and release at once

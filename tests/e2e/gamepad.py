@@ -142,6 +142,33 @@ with Run(program, play_dir, env={"XDG_CONFIG_HOME": config}) as run:
     code = run.wait_exit(timeout=30)
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
 
+# The controls screen shows what the buttons do (G on it). A short tap, as
+# short as a quick thumb makes it, counts every time.
+with Run(program, play_dir) as run:
+    run.wait_for_window()
+    pad = Pad(run)
+    pad.send("attach")
+    run.sleep(1.5)
+    run.key("c")
+    run.sleep(0.5)
+    run.key("g")
+    run.sleep(0.5)
+    at = picture(run, "pad_mapping")
+    lit = sum(1 for y in range(55, 180) for x in range(168, 270) if sum(at(x, y)) > 300)
+    check(lit > 300, "the controls screen shows no second column of pad buttons (%d lit pixels)" % lit)
+    run.key("space", "Escape")
+    run.sleep(1.0)
+    check(is_title(picture(run, "title_after_controls")), "Escape did not leave the controls screen")
+    pad.press(START, hold=0.03)
+    wait_until(run, in_play, "tapped", 15)
+    run.sleep(0.5)
+    pad.press(BACK, hold=0.03)  # Escape in play: read as a held key once a frame
+    wait_until(run, is_title, "tapped_back", 15)
+    run.sleep(1)
+    run.key("Escape")
+    code = run.wait_exit(timeout=30)
+    check(code == 0, "exit code %r after the taps:\n%s%s" % (code, run.stdout, run.stderr))
+
 with Run(program, play_dir, args=["--no-gamepad"]) as run:
     run.wait_for_window()
     pad = Pad(run)

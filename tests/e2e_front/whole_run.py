@@ -63,9 +63,16 @@ def in_play(p):  # the status panel at full brightness
     return max(max(p.at(x, y)) for y in range(5, 195, 10) for x in range(5, 50, 5)) > 200
 
 
+# Any key cuts the game's pauses short; this one means nothing to play and
+# to the name prompt.
+SKIP = "1"
+
+
 def wait_until(run, test, name, timeout):
+    """Looks until the picture passes the test, skipping pauses."""
     end = time.time() + timeout
     while time.time() < end:
+        run.key(SKIP)
         if test(Picture(run, name)):
             return True
     return False
@@ -103,14 +110,17 @@ with Run(program, play_dir, files=files) as run:
     ini = run.read_file("BRAMBO.INI").decode()
     check(ini.startswith("LEVEL=1\r\nSPEED=1\r\nPLAYERS=2\r\nSOUND=YES\r\n"), "settings after options: %r" % ini)
 
-    # Play. Player 1 first runs through a dozen levels with the nuclear bomb,
-    # collecting a stretcher and a laser on each (10 points apiece); then
-    # every turn fires a laser while the banana sweeps across the field,
-    # which loses the quib soon enough.
+    # Play, with the right button held (play runs at twice the speed).
+    # Player 1 first runs through eleven levels with the nuclear bomb,
+    # collecting a stretcher and a laser on each (10 points apiece: 220, and
+    # the hall of fame's last place has 200); then every turn fires a laser
+    # while the banana sweeps across the field, which loses the quib soon
+    # enough. The pauses between are skipped.
     run.mouse_to(160, 100)
     run.type("p")
-    for level in range(12):
+    for level in range(11):
         check(wait_until(run, in_play, "level%02d" % (level + 1), 20), "level %d did not start" % (level + 1))
+        run.button(3, True)
         for gadget in ("F4", "F2", "F1"):
             hold(run, gadget)
         run.click(1)
@@ -118,11 +128,14 @@ with Run(program, play_dir, files=files) as run:
         run.click(1)
         check(wait_until(run, lambda p: not in_play(p), "done%02d" % (level + 1), 10),
               "level %d did not end" % (level + 1))
+        run.button(3, False)
     prompt_seen = hall_seen = False
     end = time.time() + 150
     sweep = 0
     while time.time() < end and not hall_seen:
+        run.key(SKIP)
         hold(run, "F2")
+        run.button(3, True)
         run.button(1, True)
         for _ in range(8):
             sweep += 1
@@ -131,6 +144,7 @@ with Run(program, play_dir, files=files) as run:
         run.button(1, False)
         p = Picture(run, "play%03d" % sweep)
         if is_name_prompt(p):
+            run.button(3, False)  # the name is typed at the usual pace
             prompt_seen = True
             run.sleep(1.2)  # the fade-in
             run.type("winner")
@@ -144,6 +158,7 @@ with Run(program, play_dir, files=files) as run:
                 run.sleep(0.2)
         elif is_hall_of_fame(p):
             hall_seen = True
+    run.button(3, False)
     check(prompt_seen, "no name prompt: nobody scored more than 200")
     check(hall_seen, "no hall of fame after the game")
 

@@ -23,7 +23,15 @@ struct FileCase {
 };
 
 const std::vector<std::string> Effects(EffectFileNames, EffectFileNames + 12);
-const std::string NoConfig = "Please run SETUP.EXE to configure.";
+std::vector<std::string> EffectLines() {
+  std::vector<std::string> lines;
+  for (const std::string& name : Effects)
+    for (const char* line : {": File damaged.", ": Invalid file format."}) lines.push_back(name + line);
+  return lines;
+}
+const std::string NoConfig =
+    "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+    "(the README tells how).";
 const std::string NoCard = "Error Initializing the Sound System.";
 
 // The music's line comes each time the title screen opens (at the start
@@ -43,13 +51,13 @@ const FileCase Cases[] = {
     {"HighScoresEmpty", {"BRAMBO.HI"}, Damage::Empty, {}, 0, true, Sound::Heard, "H"},
     {"HighScoresTruncated", {"BRAMBO.HI"}, Damage::Truncated, {}, 0, true, Sound::Heard, "H"},
     {"HighScoresGarbage", {"BRAMBO.HI"}, Damage::Garbage, {}, 0, true, Sound::Heard, "H"},
-    {"MusicMissing", {"BRAMBO.DSM"}, Damage::Missing, {"File not found."}, 2, true, Sound::Heard},
-    {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"File damaged."}, 2, true, Sound::Heard},
-    {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"File damaged."}, 2, true, Sound::Heard},
-    {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"Invalid file format."}, 2, true, Sound::Heard},
+    {"MusicMissing", {"BRAMBO.DSM"}, Damage::Missing, {"BRAMBO.DSM: File not found."}, 2, true, Sound::Heard},
+    {"MusicEmpty", {"BRAMBO.DSM"}, Damage::Empty, {"BRAMBO.DSM: File damaged."}, 2, true, Sound::Heard},
+    {"MusicTruncated", {"BRAMBO.DSM"}, Damage::Truncated, {"BRAMBO.DSM: File damaged."}, 2, true, Sound::Heard},
+    {"MusicGarbage", {"BRAMBO.DSM"}, Damage::Garbage, {"BRAMBO.DSM: Invalid file format."}, 2, true, Sound::Heard},
     // A FIFO or a folder in the place of a sound file is a missing file.
-    {"MusicFifo", {"BRAMBO.DSM"}, Damage::Fifo, {"File not found."}, 2, true, Sound::Heard},
-    {"MusicFolder", {"BRAMBO.DSM"}, Damage::Folder, {"File not found."}, 2, true, Sound::Heard},
+    {"MusicFifo", {"BRAMBO.DSM"}, Damage::Fifo, {"BRAMBO.DSM: File not found."}, 2, true, Sound::Heard},
+    {"MusicFolder", {"BRAMBO.DSM"}, Damage::Folder, {"BRAMBO.DSM: File not found."}, 2, true, Sound::Heard},
     {"CardSettingsMissing", {"SOUND.CFG"}, Damage::Missing, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsFifo", {"SOUND.CFG"}, Damage::Fifo, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsFolder", {"SOUND.CFG"}, Damage::Folder, {NoConfig}, 4, true, Sound::Silent},
@@ -57,9 +65,10 @@ const FileCase Cases[] = {
     {"CardSettingsTruncated", {"SOUND.CFG"}, Damage::Truncated, {NoConfig}, 4, true, Sound::Silent},
     {"CardSettingsGarbage", {"SOUND.CFG"}, Damage::Garbage, {NoCard}, -1, true, Sound::Either},
     {"EffectsMissing", Effects, Damage::Missing, {}, 0, true, Sound::Silent},
-    {"EffectsEmpty", Effects, Damage::Empty, {}, 0, true, Sound::Silent},
-    {"EffectsTruncated", Effects, Damage::Truncated, {}, 0, true, Sound::Silent},
-    {"EffectsGarbage", Effects, Damage::Garbage, {}, 0, true, Sound::Silent},
+    // A damaged effect is said once, by name.
+    {"EffectsEmpty", Effects, Damage::Empty, EffectLines(), 12, true, Sound::Silent},
+    {"EffectsTruncated", Effects, Damage::Truncated, EffectLines(), 12, true, Sound::Silent},
+    {"EffectsGarbage", Effects, Damage::Garbage, EffectLines(), 12, true, Sound::Silent},
     {"EffectsFifo", Effects, Damage::Fifo, {}, 0, true, Sound::Silent},
     {"EffectsFolder", Effects, Damage::Folder, {}, 0, true, Sound::Silent},
 };

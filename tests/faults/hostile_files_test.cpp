@@ -4,18 +4,25 @@
 // temporary name, in a folder that cannot be written, on a full disk. For
 // every file and kind: what the program reads at its start, whether its
 // write lands, what it says, and what is left behind. The programs run
-// without root, so that permissions bind them as they bind a player.
+// without root, so that permissions bind them as they bind a player; and
+// as root in the player's folder, where only the permissions' owner bits
+// and the links' owners stand in the way. Then the pads' settings file and
+// F12's pictures, likewise.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <tuple>
 
 #include "game/data/highscores.h"
 #include "game/data/settings.h"
+#include "host/headless/headless.h"
+#include "host/pad.h"
 #include "levels/levelfile.h"
 #include "pc/dos.h"
+#include "shell/screenshots.h"
 #include "tests/faults/program_run.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +47,9 @@ enum class Kind {
 struct KindCase {
   const char* Name;
   Kind What;
-  bool Read;     // the program gets the file's contents
-  bool Written;  // its write lands
+  bool Read;            // the program gets the file's contents
+  bool Written;         // its write lands
+  bool AsRoot = false;  // root runs the program in the player's folder
 };
 
 const KindCase Kinds[] = {
@@ -54,9 +62,14 @@ const KindCase Kinds[] = {
     {"LinkToAFileElsewhere", Kind::Link, true, true},
     {"LinkAtTheTemporaryName", Kind::LinkAtTemp, true, true},
     {"LinkAtTheTemporaryNameInLowerCase", Kind::LinkAtTempOtherCase, true, true},
-    {"FolderAtTheTemporaryName", Kind::FolderAtTemp, true, false},
-    {"InAFolderThatCannotBeWritten", Kind::UnwritableFolder, true, true},
+    {"FolderAtTheTemporaryName", Kind::FolderAtTemp, true, true},
+    {"InAFolderThatCannotBeWritten", Kind::UnwritableFolder, true, false},
     {"DiskFull", Kind::DiskFull, true, false},
+    {"AsRootPlain0600", Kind::Plain, true, true, true},
+    {"AsRootReadOnly", Kind::ReadOnly, true, false, true},
+    {"AsRootUnreadable", Kind::Unreadable, true, false, true},
+    {"AsRootThePlayersLinkToAFileElsewhere", Kind::Link, true, false, true},
+    {"AsRootLinkAtTheTemporaryName", Kind::LinkAtTemp, true, true, true},
 };
 
 enum class File { Settings, HighScores, Levels };
@@ -193,6 +206,11 @@ void GiveToPlayer(const std::string& dir) {
   for (const auto& entry : fs::recursive_directory_iterator(dir)) lchown(entry.path().c_str(), 65534, 65534);
 }
 
+uid_t OwnerOf(const std::string& path) {
+  struct stat file;
+  return stat(path.c_str(), &file) == 0 ? file.st_uid : uid_t(-1);
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat file;
   return stat(path.c_str(), &file) == 0 ? file.st_mode & 07777 : 0;
@@ -241,10 +259,11 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     WriteFileBytes(target, contents);
     chmod(target.c_str(), mode);
   }
+  if (k.AsRoot && geteuid() != 0) GTEST_SKIP() << "not root";
   GiveToPlayer(WorkDir);
   if (k.What == Kind::UnwritableFolder) chmod(WorkDir.c_str(), 0555);
 
-  const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, true);
+  const ProgramRun run = RunInChild([&] { RunProgram(f.Which, k.What == Kind::DiskFull); }, !k.AsRoot);
   if (WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 77) GTEST_SKIP() << "cannot give up root";
   // A level file that cannot be read is the fatal missing-file stop.
   const bool fatal = f.Which == File::Levels && !k.Read;
@@ -264,6 +283,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
   if (k.Written) {
     EXPECT_TRUE(HoldsTheWrite(f.Which, target)) << target;
     EXPECT_EQ(ModeOf(target), mode);
+    if (k.AsRoot) {
+      EXPECT_EQ(OwnerOf(target), uid_t(65534)) << "the file stays the player's";
+    }
   } else if (plantsAFile) {
     EXPECT_EQ(ModeOf(target), mode);
     chmod(target.c_str(), 0600);  // for the look inside, when the tests run without root
@@ -284,6 +306,9 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status("elsewhere/" + temp)));
+  for (const std::string folder : {".", "elsewhere"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string().rfind(temp + ".", 0), 0u) << entry.path() << " left behind";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileCase, KindCase>>& info) {
@@ -292,5 +317,115 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileCase, KindCas
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest,
                          ::testing::Combine(::testing::ValuesIn(Files), ::testing::ValuesIn(Kinds)), CaseName);
+
+// The pads' gamepad.txt, met as something other than a small file: read
+// only when it is one, at once, and what is said of it escaped.
+struct PadCase {
+  const char* Name;
+  std::function<void(const std::string& path)> Plant;
+  bool Used;         // its line "a = click-right" holds
+  std::string Said;  // a part of what is said ("" for nothing)
+};
+
+const PadCase PadCases[] = {
+    {"Plain", [](const std::string& p) { WriteFileText(p, "a = click-right\n"); }, true, ""},
+    {"Missing", [](const std::string&) {}, false, ""},
+    {"SparseTwoGigabytes",
+     [](const std::string& p) {
+       WriteFileText(p, "a = click-right\n");
+       ASSERT_EQ(truncate(p.c_str(), 2l << 30), 0);
+     },
+     false, "larger than 64 KiB"},
+    {"LinkToDevZero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, false, "not a file"},
+    {"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false, "not a file"},
+    {"Folder", [](const std::string& p) { fs::create_directory(p); }, false, "not a file"},
+    {"BinaryBytes", [](const std::string& p) { WriteFileText(p, "a = click-right\n\x1b[2J\x01\xff = x\n"); }, true,
+     "line 2 is not used: \\x1B[2J\\x01\\xFF = x\n"},
+};
+
+class HostilePadFileTest : public HeadlessTest, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(HostilePadFileTest, ReadOnlyWhenASmallFile) {
+  const std::string path = WorkDir + "/gamepad.txt";
+  GetParam().Plant(path);
+  alarm(20);  // a read stuck on a FIFO is stuck for good
+  std::string said;
+  const PadSettings settings = LoadPadSettings(path, said);
+  alarm(0);
+  const PadAction& a = settings.Buttons[PadButtonA];
+  EXPECT_EQ(a.What, PadAction::MouseButton);
+  EXPECT_EQ(a.Value, GetParam().Used ? 1 : 0);
+  if (GetParam().Said.empty()) {
+    EXPECT_EQ(said, "");
+  } else {
+    EXPECT_NE(said.find(GetParam().Said), std::string::npos) << said;
+  }
+  for (const char c : said) EXPECT_TRUE(c == '\n' || (c >= ' ' && c < 0x7F)) << said;
+}
+
+std::string PadCaseName(const ::testing::TestParamInfo<PadCase>& info) { return info.param.Name; }
+INSTANTIATE_TEST_SUITE_P(Pad, HostilePadFileTest, ::testing::ValuesIn(PadCases), PadCaseName);
+
+// F12's pictures beside what a name may already hold: the first name that
+// nothing has taken gets a new file, nothing is written through a link,
+// and with all 9999 names taken that is said.
+struct ShotCase {
+  const char* Name;
+  std::function<void()> Plant;
+  std::string Saved;  // the name the picture gets ("" for none)
+  std::vector<std::string> Said;
+};
+
+void TakeShotNames(int last) {
+  for (int n = 1; n <= last; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "SHOT%04d.PNG", n);
+    std::fclose(std::fopen(name, "wb"));
+  }
+}
+
+const ShotCase ShotCases[] = {
+    {"NoneYet", [] {}, "SHOT0001.PNG", {}},
+    {"DanglingLink", [] { fs::create_symlink("elsewhere/picture.png", "SHOT0001.PNG"); }, "SHOT0002.PNG", {}},
+    {"LinkToAFile",
+     [] {
+       WriteFileText("elsewhere/picture.png", "a picture\n");
+       fs::create_symlink("elsewhere/picture.png", "SHOT0001.PNG");
+     },
+     "SHOT0002.PNG",
+     {}},
+    {"Folder", [] { fs::create_directory("SHOT0001.PNG"); }, "SHOT0002.PNG", {}},
+    {"Fifo", [] { ASSERT_EQ(mkfifo("SHOT0001.PNG", 0644), 0); }, "SHOT0002.PNG", {}},
+    {"OtherCase", [] { WriteFileText("shot0001.png", "a picture\n"); }, "SHOT0002.PNG", {}},
+    {"AllButTheLastTaken", [] { TakeShotNames(9998); }, "SHOT9999.PNG", {}},
+    {"AllTaken",
+     [] { TakeShotNames(9999); },
+     "",
+     {"Cannot save the picture: SHOT0001.PNG to SHOT9999.PNG are all taken."}},
+};
+
+class HostileShotTest : public HeadlessTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(HostileShotTest, TakesTheFirstFreeNameAndWritesThroughNoLink) {
+  fs::create_directory("elsewhere");
+  GetParam().Plant();
+  alarm(20);
+  EXPECT_EQ(SaveScreenshot(), GetParam().Saved);
+  alarm(0);
+  EXPECT_EQ(HeadlessTextOutput(), GetParam().Said);
+  if (!GetParam().Saved.empty()) {
+    const std::vector<uint8_t> png = ReadFileBytes(GetParam().Saved);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(GetParam().Saved)));
+  }
+  // Nothing went outside the folder, through a link.
+  if (fs::exists("elsewhere/picture.png")) {
+    EXPECT_EQ(ReadFileText("elsewhere/picture.png"), "a picture\n");
+  }
+}
+
+std::string ShotCaseName(const ::testing::TestParamInfo<ShotCase>& info) { return info.param.Name; }
+INSTANTIATE_TEST_SUITE_P(Shots, HostileShotTest, ::testing::ValuesIn(ShotCases), ShotCaseName);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A program killed at any moment while it writes one of its files: the
 // file is always either the old one or the new one, whole.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -84,4 +86,27 @@ TEST_F(KilledWriteTest, SettingsAreAlwaysTheOldOrTheNewOnes) {
         });
     EXPECT_EQ(std::filesystem::is_symlink("BRAMBO.INI"), linked);
   }
+}
+
+// In a folder that may not be written no file can be made to replace the
+// settings, and writing them in place could be cut short half way, new
+// lines before the old file's rest: they are not written at all, and a kill
+// at any moment leaves the old file whole.
+TEST_F(KilledWriteTest, SettingsInAFolderThatCannotBeWrittenStayWhole) {
+  std::string old = ReadFileText("BRAMBO.INI");
+  for (int i = 0; i < 60; ++i) old += "NAME9=a line of padding that no reader uses\r\n";
+  WriteFileText("BRAMBO.INI", old);
+  chmod("BRAMBO.INI", 0666);
+  chmod(WorkDir.c_str(), 0555);
+  const bool binds = UnprivilegedCreateRefused();
+  if (!binds) chmod(WorkDir.c_str(), 0700);
+  if (!binds) GTEST_SKIP() << "root cannot give up its rights";
+  KillAtRandomMoments(
+      60,
+      [&](int i) {
+        PlayerCount = i % 2 ? 1 : 2;
+        WriteSettings();
+      },
+      [&](int kill) { ASSERT_EQ(ReadFileText("BRAMBO.INI"), old) << "after kill " << kill; }, true);
+  chmod(WorkDir.c_str(), 0700);
 }

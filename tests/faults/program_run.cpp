@@ -85,16 +85,27 @@ static bool DropRoot() {
   return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
 }
 
-void KillAtRandomMoments(int kills, const std::function<void(int)>& step, const std::function<void(int)>& afterKill) {
+void KillAtRandomMoments(int kills, const std::function<void(int)>& step, const std::function<void(int)>& afterKill,
+                         bool unprivileged) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) step(i);
+  std::fflush(nullptr);
+  const pid_t timed = fork();
+  if (timed == 0) {
+    if (unprivileged && !DropRoot()) _exit(77);
+    for (int i = 0; i < 10; ++i) step(i);
+    _exit(0);
+  }
+  int timedStatus = 0;
+  waitpid(timed, &timedStatus, 0);
   const auto duration = (std::chrono::steady_clock::now() - start) / 10;
   std::mt19937 random(4711);
   for (int kill = 0; kill < kills; ++kill) {
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0)
+    if (child == 0) {
+      if (unprivileged && !DropRoot()) _exit(77);
       for (int i = 0;; ++i) step(i);
+    }
     std::this_thread::sleep_for(duration * (random() % 4000) / 1000);
     ::kill(child, SIGKILL);
     int status = 0;
@@ -160,7 +171,8 @@ static void ScheduleScript(const GameScript& script, Probe* probe) {
       probe->GameOver = true;
       HeadlessButton(0, false);
       ListenSincePlayBegan(probe);
-      for (uint64_t at = r + 300; at < r + 1500 && !script.AtNamePrompt; at += 100) {
+      if (script.AtGameOver) script.AtGameOver();
+      for (uint64_t at = r + 300; at < r + 1500 && !script.AtNamePrompt && !script.AtGameOver; at += 100) {
         HeadlessAt(at, [] { HeadlessType("A"); });
         HeadlessAt(at + 10, [] { HeadlessType("\r"); });
       }

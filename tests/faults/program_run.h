@@ -39,14 +39,18 @@ struct GameScript {
   bool ToGameOver = false;
   bool Unprivileged = false;
   std::function<void()> AtNamePrompt = nullptr;
+  // 'AtGameOver', when set, is called as the last life is lost, instead of
+  // entering "A".
+  std::function<void()> AtGameOver = nullptr;
 };
 ProgramRun RunWholeGame(const GameScript& script = {});
 
 // Kills a child that does 'step' (0, 1, 2, ... until it dies) over and over,
 // 'kills' times, each after a random time from none to four steps, and
-// calls 'afterKill' once it is dead. The steps are timed first.
+// calls 'afterKill' once it is dead. The steps are timed first, in a child
+// too. 'unprivileged': the children give up root first.
 void KillAtRandomMoments(int kills, const std::function<void(int step)>& step,
-                         const std::function<void(int kill)>& afterKill);
+                         const std::function<void(int kill)>& afterKill, bool unprivileged = false);
 
 // Whether a child that has given up root is refused a new file in the
 // working directory (it is not when root cannot give up its rights).

@@ -1,12 +1,14 @@
 // The game asked to end while the hall of fame waits for a name: the
 // window's close button, a termination, a hang-up. The score stays, with
-// the name typed so far, and the program leaves in order.
+// the name typed so far, and the program leaves in order. Likewise at the
+// GAME OVER screen before it.
 #include <signal.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "game/data/highscores.h"
+#include "game/data/players.h"
 #include "game/front/front.h"
 #include "host/headless/headless.h"
 #include "tests/faults/program_run.h"
@@ -66,3 +68,30 @@ INSTANTIATE_TEST_SUITE_P(Endings, QuitAtNamePromptTest, ::testing::ValuesIn(Case
                          [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+// The close button at the GAME OVER screen, before the hall of fame: the
+// score goes in under the player's name, without a prompt, and the program
+// leaves in order.
+using QuitAtGameOverTest = GameFilesTest;
+
+TEST_F(QuitAtGameOverTest, CloseButtonKeepsTheScore) {
+  for (int i = 1; i <= 10; ++i) HighScores[i] = "old@-1";
+  WriteHighScores();
+  GameScript script{"", true};
+  script.AtGameOver = [] {
+    // GAME OVER is on the screen once the player is marked out of the game.
+    HeadlessEveryFrame([closed = false]() mutable {
+      if (closed || PlayerLives[1] != 255) return;
+      closed = true;
+      HeadlessCloseWindow();
+    });
+  };
+  const ProgramRun run = RunWholeGame(script);
+  ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
+  EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
+  EXPECT_TRUE(run.GameOver) << run.Describe();
+  ReadHighScores();
+  EXPECT_EQ(HighScores[1].substr(0, 9), "PLAYER 1@") << HighScores[1];
+  EXPECT_GE(ScoreOf(HighScores[1]), 0) << HighScores[1];
+  EXPECT_EQ(HighScores[2], "old@-1");
+}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/sound/sound.h"
 #include "host/headless/headless.h"
 #include "input/keyboard.h"
+#include "pc/dos.h"
 #include "tests/front/front_fixture.h"
 
 class GameTest : public FrontTest {
@@ -119,4 +121,42 @@ TEST_F(GameTest, TwoPlayersPlayUntilBothAreOutThenTheTableIsSaved) {
   EXPECT_EQ(PlayerLives[2], 255);
   EXPECT_NE(ReadFileBytes("BRAMBO.HI"), hallOfFame);  // rewritten with fresh keys
   EXPECT_EQ(TurnQuit, nullptr) << "points at the returned game's quit flag";
+}
+
+// The close button at the last GAME OVER screen or at the last scoreboard:
+// the scores go into the hall of fame under the players' names, the table
+// is saved, and the break is passed on.
+TEST_F(GameTest, ClosingAtTheEndOfAGameKeepsTheScores) {
+  HeadlessSetRetraceLimit(0);
+  static bool atTheScoreboard, passedOn, closed;  // passedOn: the break, after the table was saved
+  LoseEveryBall();
+  HeadlessEveryFrame([] {
+    const bool over = PlayerLives[1] == 255 && PlayerLives[2] == 255;
+    const bool there = atTheScoreboard ? ShowsSmallText(70, 15, "NAME") : ShowsBigText(52, 60, "GAME OVER", 180);
+    if (over && there && !closed) {
+      closed = true;
+      HeadlessCloseWindow();
+    }
+  });
+  for (const bool scoreboard : {false, true}) {
+    for (int i = 1; i <= 10; ++i) HighScores[i] = "old@-1";
+    WriteHighScores();
+    PlayerNames[1] = "ANN";
+    PlayerNames[2] = "BOB";
+    atTheScoreboard = scoreboard;
+    passedOn = closed = false;
+    // The break's own handler would end the program: by then the table
+    // must be saved.
+    static std::vector<uint8_t> before;
+    before = ReadFileBytes("BRAMBO.HI");
+    DosSetVector(0x23, [] { passedOn = ReadFileBytes("BRAMBO.HI") != before; });
+    PlayGame(2, 1);
+    EXPECT_TRUE(closed) << scoreboard;
+    EXPECT_TRUE(passedOn) << scoreboard;
+    ReadHighScores();
+    std::vector<std::string> names = {HighScores[1].substr(0, 4), HighScores[2].substr(0, 4)};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ANN@", "BOB@"})) << scoreboard;
+    EXPECT_EQ(HighScores[3], "old@-1") << scoreboard;
+  }
 }

@@ -182,3 +182,35 @@ TEST_F(HallOfFameTest, EnterTextDropsArrowKeysWhole) {
   EXPECT_EQ(EnterText(130, 180), "A");
   EXPECT_TRUE(ShowsSmallText(130, 180, "A-"));
 }
+
+// Another game in the same folder saved its entry after this one read the
+// table: both entries stay, each at its place, and this game's berries
+// mark its own entry where it went.
+TEST_F(HallOfFameTest, AnotherGamesEntrySavedMeanwhileIsKept) {
+  const std::string start[11] = {"",
+                                 HighScores[1],
+                                 HighScores[2],
+                                 HighScores[3],
+                                 HighScores[4],
+                                 HighScores[5],
+                                 HighScores[6],
+                                 HighScores[7],
+                                 HighScores[8],
+                                 HighScores[9],
+                                 HighScores[10]};
+  for (int j = 10; j > 2; --j) HighScores[j] = HighScores[j - 1];
+  HighScores[2] = "zed@7000";
+  WriteHighScores();
+  std::copy(start, start + 11, HighScores);
+  PlayerNames[1] = "ANN";
+  PlayerScore[1] = 6000;
+  bool marked = false;
+  HeadlessAt(HeadlessRetraces() + 60, [&] { marked = ScreenShowsImage(70, 50 + 12 * 3, BerryPicture(1, 3)); });
+  EnterHallOfFame(1);
+  const std::string expected[11] = {"",         "pib@10000", "zed@7000",    "ANN@6000", "dax@5000", "moxel@4000",
+                                    "jub@3000", "tolk@2000", "grimbo@1000", "vep@800",  "kiz@600"};
+  for (int j = 1; j <= 10; ++j) EXPECT_EQ(HighScores[j], expected[j]) << j;
+  EXPECT_TRUE(marked);
+  ReadHighScores();
+  for (int j = 1; j <= 10; ++j) EXPECT_EQ(HighScores[j], expected[j]) << j;
+}

@@ -134,6 +134,9 @@ TEST_F(TitleTest, SoundFailureIsReportedAtOpenAndClose) {
   TitleScreen();
   const auto& text = HeadlessTextOutput();
   ASSERT_EQ(text.size(), 2u);
-  EXPECT_EQ(text[0], "Please run SETUP.EXE to configure.");
-  EXPECT_EQ(text[1], "Please run SETUP.EXE to configure.");
+  const std::string noConfig =
+      "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+      "(the README tells how).";
+  EXPECT_EQ(text[0], noConfig);
+  EXPECT_EQ(text[1], noConfig);
 }

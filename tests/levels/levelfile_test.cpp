@@ -191,11 +191,12 @@ TEST_F(LevelFileTest, FailedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFileBytes(LevelFileName), before);
   EXPECT_FALSE(DosFileExists(LevelTempFileName));
 
-  // The temporary file cannot be made at all.
+  // A folder at the temporary name is passed by.
   ASSERT_EQ(mkdir(LevelTempFileName, 0755), 0);
-  EXPECT_FALSE(SaveLevel(5, grid));
-  EXPECT_EQ(ReadFileBytes(LevelFileName), before);
+  EXPECT_TRUE(SaveLevel(5, grid));
+  EXPECT_NE(ReadFileBytes(LevelFileName), before);
   rmdir(LevelTempFileName);
+  WriteFileBytes(LevelFileName, before);
 
   // No level file to copy the other levels from.
   std::remove(LevelFileName);

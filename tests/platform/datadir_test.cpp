@@ -129,6 +129,18 @@ TEST_F(DataDirTest, FailuresAreSaid) {
   EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
   EXPECT_EQ(std::filesystem::current_path(), WorkDir);
 
+  // A loop of links, and a copy that fills the disk, in their own words.
+  std::filesystem::create_symlink("loop", "loop");
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/loop", Shared, LevelFileName, error));
+  EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+  {
+    const DiskFull full(4);
+    EXPECT_FALSE(EnterDataDir(WorkDir + "/filled", Shared, LevelFileName, error));
+  }
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_EQ(std::filesystem::current_path(), WorkDir);
+  EXPECT_FALSE(std::filesystem::exists("filled/BRAMBO.DAT"));
+
   // Without shipped levels the directory is still entered: the programs
   // then report the missing level file in their own words.
   std::filesystem::create_directory("bare");

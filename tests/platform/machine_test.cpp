@@ -162,7 +162,9 @@ static void TapPoint() { ++TapPoints; }
 static void TapRetrace() { ++TapRetraces; }
 static uint64_t TapTime() { return 0; }
 static int TapEnd(int code) { return code; }
-static const MachineTap KeepingTap = {TapKeeps, TapPoint, TapRetrace, TapTime, TapEnd};
+static void TapKeyWait() {}
+static bool TapReplaying() { return false; }
+static const MachineTap KeepingTap = {TapKeeps, TapPoint, TapRetrace, TapTime, TapEnd, TapKeyWait, TapReplaying};
 
 TEST_F(MachineTest, ATapSeesEveryEventAndHandsOnWhatItChooses) {
   Tapped.clear();

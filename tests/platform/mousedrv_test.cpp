@@ -1,5 +1,7 @@
 #include "pc/mousedrv.h"
 
+#include <climits>
+
 #include "host/headless/headless.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
@@ -30,6 +32,28 @@ TEST_F(MouseDriverTest, ResetCentresAndMotionIsClamped) {
   HeadlessMouseMove(-10000, 0);
   Read(x, y, buttons);
   EXPECT_EQ(x, 120);
+}
+
+// Motion past anything the registers hold moves as far as they go, and a
+// button the driver does not have changes nothing.
+TEST_F(MouseDriverTest, HugeMotionAndUnknownButtonsStayInBounds) {
+  ASSERT_TRUE(MouseDriverReset());
+  int x, y, buttons;
+  for (const int huge : {INT_MAX, INT_MIN}) {
+    MachineHostEvent(HostEvent{HostEventKind::MouseMove, huge, -huge / 2});
+    MachineHostEvent(HostEvent{HostEventKind::MouseMove, huge, -huge / 2});
+    Read(x, y, buttons);
+    EXPECT_EQ(x, huge > 0 ? 639 : 0);
+    EXPECT_EQ(y, huge > 0 ? 0 : 199);
+  }
+  MachineHostEvent(HostEvent{HostEventKind::MouseTo, INT_MIN, INT_MAX});
+  Read(x, y, buttons);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 199);
+  for (const int button : {2, 255, -1, INT_MAX}) MachineHostEvent(HostEvent{HostEventKind::Button, button, 1});
+  Read(x, y, buttons);
+  EXPECT_EQ(buttons, 0);
+  EXPECT_TRUE(MouseDriverReset());
 }
 
 TEST_F(MouseDriverTest, ButtonsAreBits) {

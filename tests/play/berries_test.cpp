@@ -6,6 +6,9 @@
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
+#include "pc/controls.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
 #include "tests/play/play_fixture.h"
 
 using BerriesTest = PlayTest;
@@ -149,4 +152,43 @@ TEST_F(BerriesTest, RedrawCellsAroundFillsTheHoleOfAnErase) {
     for (int row = 8; row < GridRows; ++row)
       EXPECT_TRUE(ScreenShows(66 + 14 * col, 1 + 14 * row,
                               BerryPicture(col + row > 11 ? (col + row) / 11 + 1 : 1, (col + row) % 11 + 1)));
+}
+
+// The hit marks are drawn over the shown frame alone, and only with the
+// assist on while play runs: one dot per hit still needed, up to eight,
+// on the tough berries the screen shows.
+TEST_F(BerriesTest, HitMarksShowTheHitsLeftOverTheShownFrameOnly) {
+  GfxInit(0);
+  LevelGrid[2][3] = BerryCell{4, 0, StatusDecExp, 3};
+  LevelGrid[5][0] = BerryCell{4, 0, StatusIncExp, 12};
+  LevelGrid[7][7] = BerryCell{4, 0, StatusExplode, 3};
+  LevelGrid[9][9] = BerryCell{4, 0, StatusIncExp, 2};  // not on the screen
+  DrawCell(2, 3);
+  DrawCell(5, 0);
+  DrawCell(7, 7);
+  MachineSetFrameOverlay(DrawHitMarks);
+  auto dots = [](const uint8_t* frame, int column, int row) {
+    int count = 0;
+    for (int y = 1 + 14 * row; y < 14 + 14 * row; ++y)
+      for (int x = 66 + 14 * column; x < 79 + 14 * column; ++x) count += frame[y * 320 + x] == 15;
+    return count;
+  };
+  std::vector<uint8_t> frame(64000);
+  for (const bool on : {false, true}) {
+    for (const bool playing : {false, true}) {
+      Controls.HitMarks = on;
+      ControlsInPlay(playing);
+      MachineShownFrame(frame.data());
+      const bool marked = on && playing;
+      EXPECT_EQ(dots(frame.data(), 2, 3) - dots(VgaMemory(), 2, 3), marked ? 3 : 0) << on << playing;
+      EXPECT_EQ(dots(frame.data(), 5, 0) - dots(VgaMemory(), 5, 0), marked ? 8 : 0) << on << playing;
+      EXPECT_EQ(dots(frame.data(), 7, 7), dots(VgaMemory(), 7, 7));
+      EXPECT_EQ(dots(frame.data(), 9, 9), 0);
+      if (!marked) {
+        EXPECT_EQ(std::memcmp(frame.data(), VgaMemory(), 64000), 0);
+      }
+    }
+  }
+  ControlsInPlay(false);
+  Controls = DefaultControls();
 }

@@ -25,6 +25,19 @@
 
 enum Kind : uint8_t { Laser = 2, Bomb = 4, Fizz = 6, RadioBanana = 7, RadioQuib = 8 };
 
+PilotStyle HumanPilot(uint32_t seed) {
+  PilotStyle style;
+  style.Seed = seed;
+  // Tuned so that level 1 nearly always keeps its lives and the last
+  // levels often do not; the reaction is short because the pilot also
+  // foresees rebounds from the berries, as a player does by eye.
+  style.ReactionFrames = 4;
+  style.AimError = 24;
+  style.HandSpeed = 6;
+  style.SeesBerries = true;
+  return style;
+}
+
 Autopilot::Autopilot(const PilotStyle& style) : Style(style), State(style.Seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 // splitmix64: small, seeded, the same sequence everywhere.
@@ -70,6 +83,7 @@ void Autopilot::NewLevel(int player) {
   Done.HighestLevel = std::max(Done.HighestLevel, LevelNumber);
   ++Done.Levels;
   LevelFrames = 0;
+  Seen.clear();
   NukeThisLevel = CheatMode && FramesOf[player] <= Style.GiveUpAfter && Chance(Style.NukePercent);
   RestFrames = 5 + int(Next(40));
   RestTarget = 60 + int(Next(219));
@@ -122,11 +136,24 @@ void Autopilot::PlayFrame(int player) {
   Keys(player);
 }
 
-// Where the quib will come down to the banana's height, and how; the
-// berries are left out of the forecast.
+// The grid cell under the quib's middle at (x, y), or false off the grid.
+static bool CellAt(double x, double y, int& column, int& row) {
+  const int cx = Trunc(x + 3.5) - 66, cy = Trunc(y + 3.5) - 1;
+  column = cx / 14;
+  row = cy / 14;
+  return cx >= 0 && cy >= 0 && column < GridColumns && row < GridRows;
+}
+
+// Where the quib will come down to the banana's height, and how. The
+// berries are left out of the forecast, but for a pilot that sees them:
+// it expects the quib to turn back from the first berries in its way, as
+// a player judges a rebound by eye (the berries it has struck are gone).
 Autopilot::Landing Autopilot::ForecastLanding() const {
   Landing l{QuibX, QuibVX, QuibVY, 0};
   double y = QuibY;
+  int column = -1, row = -1, struck = 0;
+  bool gone[GridColumns][GridRows] = {};
+  CellAt(l.X, y, column, row);
   while (l.Frames < 600 && !(y >= 171 && l.VY > 0)) {
     ++l.Frames;
     l.X += l.VX;
@@ -134,6 +161,20 @@ Autopilot::Landing Autopilot::ForecastLanding() const {
     if (Trunc(l.X) < 63 && l.VX < 0) l.VX = -l.VX;
     if (l.X > 307 && l.VX > 0) l.VX = -l.VX;
     if (Trunc(y) < 4 && l.VY < 0) l.VY = -l.VY;
+    int c, r;
+    if (!Style.SeesBerries || !CellAt(l.X, y, c, r) || (c == column && r == row)) continue;
+    const BerryCell& cell = LevelGrid[c][r];
+    if (cell.Kind != 0 && !gone[c][r] && struck < 4) {
+      if (r != row)
+        l.VY = -l.VY;
+      else
+        l.VX = -l.VX;
+      gone[c][r] = cell.Status != StatusPerm;
+      ++struck;
+      continue;  // back the way it came: still in the cell it left
+    }
+    column = c;
+    row = r;
   }
   l.X = std::clamp(l.X, 62.0, 311.0);
   return l;
@@ -148,9 +189,9 @@ static int FramesToBerry(double x, double y, double vx, double vy) {
     if (Trunc(x) < 63 && vx < 0) vx = -vx;
     if (x > 307 && vx > 0) vx = -vx;
     if (Trunc(y) < 4 && vy < 0) vy = -vy;
-    const int cx = Trunc(x + 3.5) - 66, cy = Trunc(y + 3.5) - 1;
-    if (cx < 0 || cy < 0 || cx / 14 >= GridColumns || cy / 14 >= GridRows) continue;
-    const BerryCell& cell = LevelGrid[cx / 14][cy / 14];
+    int column, row;
+    if (!CellAt(x, y, column, row)) continue;
+    const BerryCell& cell = LevelGrid[column][row];
     if (cell.Kind != 0) return cell.Status != StatusPerm ? n : -1;
   }
   return -1;
@@ -159,6 +200,9 @@ static int FramesToBerry(double x, double y, double vx, double vy) {
 // As a player learns the banana: the place along it that sends the quib
 // soonest into a berry that gives way, and now and then a place at random.
 void Autopilot::ChooseAim() {
+  // Two draws make small errors likelier than large ones.
+  const int e = Style.AimError;
+  Misjudged = e > 0 ? int(Next(uint32_t(e + 1))) + int(Next(uint32_t(e + 1))) - e : 0;
   AimOffset = 8 + int(Next(21));
   if (Chance(20)) return;
   const Landing l = ForecastLanding();
@@ -182,7 +226,8 @@ void Autopilot::ChooseAim() {
 int Autopilot::LandingTarget(int& framesToLand) {
   const Landing l = ForecastLanding();
   framesToLand = l.Frames;
-  return Trunc(l.X + 2.5) - AimOffset * (BananaStretched ? 2 : 1);
+  const int error = Misjudged * (30 + std::min(framesToLand, 30)) / 60;
+  return Trunc(l.X + 2.5) - AimOffset * (BananaStretched ? 2 : 1) + error;
 }
 
 // A falling object that can be caught and still leave time to get back
@@ -194,8 +239,9 @@ int Autopilot::FetchTarget(int land, int framesToLand) {
     if (o.X == 0) continue;
     const int due = 170 - o.Y;
     const int want = o.X - (BananaStretched ? 35 : 14);
-    const bool inTime = std::abs(want - BananaX) / 8 + 1 <= due;
-    const bool backInTime = due + std::abs(land - want) / 8 + 12 <= framesToLand;
+    const int speed = Style.HandSpeed > 0 ? Style.HandSpeed : 8;
+    const bool inTime = std::abs(want - BananaX) / speed + 1 + Style.ReactionFrames <= due;
+    const bool backInTime = due + std::abs(land - want) / speed + 12 + Style.ReactionFrames <= framesToLand;
     const int rank = due - (o.Kind <= 8 ? 1000 : 0);
     if (inTime && backInTime && rank < bestDue) {
       best = want;
@@ -208,6 +254,16 @@ int Autopilot::FetchTarget(int land, int framesToLand) {
 // Relative motion from where the driver's pointer is now to the place
 // whose banana x is 'target', mirrored steering included.
 void Autopilot::Steer(int target) {
+  if (Style.ReactionFrames > 0) {
+    Seen.push_back(target);
+    if (int(Seen.size()) <= Style.ReactionFrames)
+      target = Seen.front();
+    else {
+      Seen.pop_front();
+      target = Seen.front();
+    }
+  }
+  if (Style.HandSpeed > 0) target = std::clamp(target, BananaX - Style.HandSpeed, BananaX + Style.HandSpeed);
   target = std::clamp(target, 60, BananaStretched ? 236 : 278);
   int mouseX;
   if (!ControlsMirrored)

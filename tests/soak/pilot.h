@@ -6,6 +6,7 @@
 // Everything it does follows from its seed and the game's state.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 
 struct PilotStyle {
@@ -20,7 +21,22 @@ struct PilotStyle {
   uint64_t GiveUpAfter = 20000;
   uint64_t QuitAfter = 60000;
   std::string Name = "SOAK";  // typed at the hall of fame's prompt
+  // A human's limits; all 0 is the pilot that sees everything at once.
+  // What the pilot sees of the quib is this many play frames old.
+  int ReactionFrames = 0;
+  // The landing place is misjudged by up to this many pixels, drawn anew
+  // for every descent; the misjudgement halves as the quib comes close.
+  int AimError = 0;
+  // Banana pixels a play frame the hand moves at most (the banana's own
+  // limit is 8).
+  int HandSpeed = 0;
+  // Expects the quib to turn back from berries in its way.
+  bool SeesBerries = false;
 };
+
+// A player with a human's reaction time, judgement and hand: on the first
+// levels it nearly always keeps its lives, on hard ones it often does not.
+PilotStyle HumanPilot(uint32_t seed);
 
 struct PilotCounts {
   uint64_t PlayFrames = 0;
@@ -82,4 +98,6 @@ class Autopilot {
   uint8_t FunctionHeld = 0;
   size_t NameTyped = 0;
   int TypeGap = 0;
+  std::deque<int> Seen;  // targets of the last ReactionFrames play frames
+  int Misjudged = 0;     // this descent's error in pixels
 };

@@ -114,14 +114,14 @@ TEST_F(EffectsTest, EffectThreeDoesNotSoundTwiceInARow) {
 TEST_F(EffectsTest, EffectsLoadInSlotOrderAndAMissingFileLeavesItsSlotEmpty) {
   for (int slot = 1; slot <= 12; slot++)
     if (slot != 10) WriteFileBytes(Files[slot], WavBytes(11025, std::vector<uint8_t>(500, 0xC0)));
-  WriteFileBytes("shot.wav", WavBytes(11025, std::vector<uint8_t>(500, 0), 1, 16));  // unsupported: no line
+  WriteFileBytes("shot.wav", WavBytes(11025, std::vector<uint8_t>(500, 0), 1, 16));  // unsupported: said, by name
   WriteSoundCfg(1);
   LoadEffects();
   ASSERT_TRUE(EffectsLoaded);
   EXPECT_EQ(EffectSamples[10], nullptr);
   EXPECT_EQ(EffectSamples[2], nullptr);
   EXPECT_NE(EffectSamples[11], nullptr);
-  EXPECT_TRUE(HeadlessTextOutput().empty());
+  EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>{"shot.wav: Invalid file format."});
   PlaySound(10);
   EXPECT_EQ(SoundKitVoiceState(0).Sound, nullptr);
   EXPECT_EQ(NextVoice, 1);
@@ -162,7 +162,10 @@ TEST_F(EffectsTest, FailuresWriteTheirLineEachTime) {
   LoadEffects();
   StartMusic();
   LoadEffects();
-  EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>(3, "Please run SETUP.EXE to configure."));
+  const std::string noConfig =
+      "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+      "(the README tells how).";
+  EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>(3, noConfig));
   EXPECT_FALSE(EffectsLoaded);
   EXPECT_FALSE(MusicPlaying);
   FreeEffects();  // nothing loaded: nothing to do
@@ -185,9 +188,9 @@ TEST_F(EffectsTest, TitleModuleFailuresWriteTheLineOfTheirCode) {
     const char* Line;
   };
   const Case cases[] = {
-      {{}, "File not found."},
-      {{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'M', 'O', 'D', ' '}, "Invalid file format."},
-      {{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'D', 'S', 'M', 'F', 'S', 'O'}, "File damaged."},
+      {{}, "BRAMBO.DSM: File not found."},
+      {{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'M', 'O', 'D', ' '}, "BRAMBO.DSM: Invalid file format."},
+      {{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'D', 'S', 'M', 'F', 'S', 'O'}, "BRAMBO.DSM: File damaged."},
   };
   WriteSoundCfg(1);
   for (const Case& c : cases) {

@@ -45,10 +45,11 @@ struct Run {
   uint64_t Faults = 0;
 };
 
-Run PlayLevel(int level, uint32_t seed) {
+Run PlayLevel(int level, uint32_t seed, bool perfect) {
   SoakGame game;
   game.StartLevel = uint8_t(level);
   game.Named = true;
+  if (!perfect) game.Style = HumanPilot(seed);
   game.Style.Seed = seed;
   game.Style.GiveUpAfter = game.Style.QuitAfter = std::numeric_limits<uint64_t>::max();
   Run run;
@@ -93,9 +94,14 @@ bool ReadLevels(const char* path, std::vector<LevelText>& levels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool perfect = argc > 1 && std::string(argv[1]) == "--perfect";
+  if (perfect) {
+    --argc;
+    ++argv;
+  }
   const int rules = argc == 6 ? std::atoi(argv[5]) : NewestRulesVersion;
   if ((argc != 2 && argc != 4 && argc != 5 && argc != 6) || rules < 1 || rules > NewestRulesVersion) {
-    std::fprintf(stderr, "usage: level_climb <levels.txt> [first last] [seeds [rules]]\n");
+    std::fprintf(stderr, "usage: level_climb [--perfect] <levels.txt> [first last] [seeds [rules]]\n");
     return 1;
   }
   std::vector<LevelText> levels;
@@ -112,19 +118,20 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(folder);
 
   RulesVersion = rules;
-  std::printf("rules %d\n", rules);
-  std::printf("level  berries  median s  no life lost  completed  tired/bomb  change  name\n");
+  std::printf("rules %d, %s pilot\n", rules, perfect ? "perfect" : "human");
+  std::printf("level  berries  median s  lost a life  completed  tired/bomb  change  name\n");
   double before = 0;
+  int lostBefore = 0;
   uint64_t faults = 0;
   for (int level = first; level <= last; ++level) {
     std::vector<double> times;
-    int clean = 0, completed = 0, other = 0;
+    int lost = 0, completed = 0, other = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
-      const Run run = PlayLevel(level, uint32_t(seed));
+      const Run run = PlayLevel(level, uint32_t(seed), perfect);
       faults += run.Faults;
       times.push_back(run.Completed ? double(run.Frames) / FramesPerSecond : Never);
       completed += run.Completed;
-      clean += run.Completed && run.LivesLost == 0;
+      lost += run.LivesLost > 0;
       other += run.Completed && !run.LastBerry;
     }
     const LevelText& text = levels[size_t(level - 1)];
@@ -133,14 +140,15 @@ int main(int argc, char** argv) {
     if (before > 0 && before < Never && median < Never) {
       const double percent = 100 * (median - before) / before;
       change = (percent >= 0 ? "+" : "") + std::to_string(int(percent)) + "%";
-      if (percent < -15 && text.Name.find("breather") == std::string::npos) mark = "  EASIER";
+      if (percent < -15 && lost <= lostBefore && text.Name.find("breather") == std::string::npos) mark = "  EASIER";
     }
     char medianText[16] = "-";
     if (median < Never) std::snprintf(medianText, sizeof medianText, "%.1f", median);
-    std::printf("%5d  %7d  %8s  %11d%%  %8d%%  %10d  %6s  %s%s\n", level, CountBerries(text.Cells), medianText,
-                100 * clean / seeds, 100 * completed / seeds, other, change.c_str(), text.Name.c_str(), mark.c_str());
+    std::printf("%5d  %7d  %8s  %10d%%  %8d%%  %10d  %6s  %s%s\n", level, CountBerries(text.Cells), medianText,
+                100 * lost / seeds, 100 * completed / seeds, other, change.c_str(), text.Name.c_str(), mark.c_str());
     std::fflush(stdout);
     before = median;
+    lostBefore = lost;
   }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(folder);

@@ -2,7 +2,8 @@
 // player counts 1 to 8 and speeds 1 to 7 in turn, start levels drawn
 // across the file, some games skipping most levels with the bomb so that
 // they go past level 80. Prints a line per game with faults and a summary.
-//   soak [minutes] [seed]
+// --human plays with the pilot of a human's limits, who loses lives.
+//   soak [--human] [minutes] [seed]
 #include <unistd.h>
 
 #include <chrono>
@@ -22,7 +23,7 @@ static std::string KindOf(const std::string& fault) {
   return text.substr(0, text.find_first_of("-0123456789"));
 }
 
-static SoakGame GameNumber(uint64_t n, uint32_t seed) {
+static SoakGame GameNumber(uint64_t n, uint32_t seed, bool human) {
   uint64_t z = (n + 1) * 0x9E3779B97F4A7C15ull ^ seed;
   auto draw = [&z](uint32_t range) {
     z ^= z >> 31;
@@ -34,6 +35,7 @@ static SoakGame GameNumber(uint64_t n, uint32_t seed) {
   g.Players = uint8_t(1 + n % 8);
   g.Speed = uint8_t(1 + n / 8 % 7);
   g.Named = draw(2) == 0;
+  if (human) g.Style = HumanPilot(0);
   g.Style.Seed = seed + uint32_t(n);
   g.Style.CheatGadgets = draw(3) == 0;
   switch (n % 3) {
@@ -55,6 +57,11 @@ static SoakGame GameNumber(uint64_t n, uint32_t seed) {
 }
 
 int main(int argc, char** argv) {
+  const bool human = argc > 1 && std::string(argv[1]) == "--human";
+  if (human) {
+    --argc;
+    ++argv;
+  }
   const double minutes = argc > 1 ? std::atof(argv[1]) : 10;
   const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 1;
   char pattern[] = "/tmp/brambo-soak-XXXXXX";
@@ -67,7 +74,7 @@ int main(int argc, char** argv) {
   uint64_t games = 0, levels = 0, completed = 0, frames = 0, retraces = 0, faults = 0, quits = 0, past80 = 0;
   std::map<std::string, uint64_t> kinds;
   while (elapsed() < minutes * 60) {
-    const SoakGame game = GameNumber(games, seed);
+    const SoakGame game = GameNumber(games, seed, human);
     const SoakResult r = PlaySoakGame(game);
     ++games;
     levels += r.Counts.Levels;

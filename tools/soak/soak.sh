@@ -1,7 +1,7 @@
 #!/bin/sh
 # The long soak: builds the soak program (with the sanitizers when asked)
 # and plays games for the given number of minutes.
-#   tools/soak/soak.sh [--sanitize] [minutes] [seed]
+#   tools/soak/soak.sh [--sanitize] [--human] [minutes] [seed]
 # Exit status 1 when a fault was found.
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,8 +12,13 @@ if [ "$1" = "--sanitize" ]; then
   flags="-DSANITIZE=ON"
   shift
 fi
+pilot=""
+if [ "$1" = "--human" ]; then
+  pilot="--human"
+  shift
+fi
 minutes=${1:-10}
 seed=${2:-1}
 cmake -S "$root" -B "$build" -G Ninja $flags >/dev/null
 cmake --build "$build" --target soak
-exec "$build/tools/soak/soak" "$minutes" "$seed"
+exec "$build/tools/soak/soak" $pilot "$minutes" "$seed"
