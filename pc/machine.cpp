@@ -119,8 +119,9 @@ static void RaiseDueTicks() {
   }
 }
 
-// Host events and due timer ticks, between two delivery points.
-static void DeliverBackground() {
+// Host events and due timer ticks; at a delivery point the demo's events
+// due there too (between two delivery points only the background's).
+static void Deliver(bool deliveryPoint) {
   if (Delivering) return;
   Delivering = true;
   if (!Virtual) {
@@ -128,22 +129,12 @@ static void DeliverBackground() {
     ControlsMotion();
   }
   DosRaiseAskedBreak();
+  if (deliveryPoint) DemoDeliveryPoint();
   RaiseDueTicks();
   Delivering = false;
 }
 
-void MachineDeliver() {
-  if (Delivering) return;
-  Delivering = true;
-  if (!Virtual) {
-    HostPumpEvents();
-    ControlsMotion();
-  }
-  DosRaiseAskedBreak();
-  DemoDeliveryPoint();
-  RaiseDueTicks();
-  Delivering = false;
-}
+void MachineDeliver() { Deliver(true); }
 
 void MachineHostEvent(const HostEvent& e) {
   switch (e.Kind) {
@@ -223,7 +214,7 @@ static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
     return;
   }
   for (;;) {
-    DeliverBackground();
+    Deliver(false);
     if (MachineNow() >= deadline) return;
     if (WaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) return;
   }
