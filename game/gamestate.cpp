@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/data/data_state.h"
-#include "game/data/highscores.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
 #include "game/front/outcome.h"
@@ -15,7 +14,6 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
-#include "levels/levelfile.h"
 #include "pc/demo.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
@@ -51,5 +49,5 @@ void GameStateDigest(StateDigest& digest) {
 void GameDemoSetUp() {
   DemoDigestProgramState = GameStateDigest;
   DemoProgramOutcome = GameOutcome;
-  DemoProgramFiles = {LevelFileName, {SettingsFileName, HighScoreFileName}};
+  DemoSettingsFile = SettingsFileName;
 }

@@ -13,6 +13,7 @@
 #include "shell/command_line.h"
 #include "shell/controls_file.h"
 #include "shell/datadir.h"
+#include "shell/levelsets.h"
 #ifdef BRAMBOBERRY_SUBMIT
 #include "shell/submit.h"
 #endif
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
 #endif
   HostCommandLine(argc, argv);
   if (!EnterPlayersDataDir(line.DataDir, LevelFileName, text.Command)) return 1;
+  if (!EnterLevelSet(line.Levels, false, text.Command)) return 2;
   char* here = getcwd(nullptr, 0);
   const std::string demos = std::string(here != nullptr ? here : ".") + "/demos";
   std::free(here);

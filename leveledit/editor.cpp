@@ -9,6 +9,7 @@
 #include "input/mouse.h"
 #include "pc/bioskeys.h"
 #include "pc/dos.h"
+#include "pc/level_set.h"
 #include "pc/mousedrv.h"
 #include "pc/vga.h"
 #include "shell/window.h"
@@ -34,7 +35,8 @@ static bool SaveFailed;  // the message field says so, until the next key
 void EditorStartUp(int argc, char** argv) {
   DosTakeSignalsAsBreak();
   SmallFontNarrowOne = true;
-  FirstEditableLevel = 21;
+  // Only the shipped levels keep their first twenty from the editor.
+  FirstEditableLevel = CurrentLevelSet.Name == ShippedSetName ? 21 : 1;
   if (argc > 1 && std::strcmp(argv[1], "/PLUNK") == 0) FirstEditableLevel = 1;
   // In a window the pointer follows the desktop pointer instead of being captured.
   MouseDriverSetAbsolute(true);

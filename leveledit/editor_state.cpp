@@ -28,5 +28,5 @@ void EditorStateDigest(StateDigest& digest) {
 
 void EditorDemoSetUp() {
   DemoDigestProgramState = EditorStateDigest;
-  DemoProgramFiles = {LevelFileName, {"BRAMBO.INI", "BRAMBO.HI"}};
+  DemoSettingsFile = "BRAMBO.INI";
 }

@@ -5,12 +5,14 @@
 #include "pc/demo.h"
 #include "shell/command_line.h"
 #include "shell/datadir.h"
+#include "shell/levelsets.h"
 
 int main(int argc, char** argv) {
   const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", ForEditor};
   CommandLine line = ParseCommandLine(argc, argv, text);
   if (line.Exit) return line.ExitCode;
   if (!EnterPlayersDataDir(line.DataDir, LevelFileName, text.Command)) return 1;
+  if (!EnterLevelSet(line.Levels, true, text.Command)) return 2;
   // The editor reads its switch from what is left, as it did from DOS; a
   // demo replayed brings the switch it was recorded with.
   EditorDemoSetUp();

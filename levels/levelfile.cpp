@@ -1,9 +1,11 @@
 #include "levels/levelfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 void MissingLevelData() {
   DosWriteLine("Missing level data - fatal error! Sorry - not enough data to run the game.");
@@ -13,8 +15,9 @@ void MissingLevelData() {
 }
 
 void ReadLevel(uint8_t level, Grid& grid) {
-  if (!DosFileExists(LevelFileName)) MissingLevelData();
-  std::FILE* file = DosOpenRead(LevelFileName);
+  const std::string& name = CurrentLevelSet.LevelFile;
+  if (!DosFileExists(name)) MissingLevelData();
+  std::FILE* file = DosOpenRead(name);
   // A file that is there but cannot be opened or read (or is no regular
   // file) is as good as missing.
   if (file == nullptr) MissingLevelData();
@@ -40,11 +43,15 @@ static bool ReadRecordOrEmpty(std::FILE* file, uint8_t* record) {
 // The new file is made whole beside the old one before it takes its place,
 // so a failure at any point leaves BRAMBO.DAT whole.
 bool SaveLevel(uint8_t level, const Grid& grid) {
-  std::FILE* source = DosOpenRead(LevelFileName);
+  const std::string& name = CurrentLevelSet.LevelFile;
+  std::FILE* source = DosOpenRead(name);
   if (source == nullptr) return false;
-  const bool saved = DosWriteFile(LevelFileName, LevelTempFileName, [&](std::FILE* temp) {
+  // A set of fewer levels stays that short: its count is what it offers.
+  const bool shipped = CurrentLevelSet.Name == ShippedSetName;
+  const int records = shipped ? LevelCount : std::max<int>(std::max(LevelSetRecords(name), 1), level);
+  const bool saved = DosWriteFile(name, LevelTempFileName, [&](std::FILE* temp) {
     bool complete = true;
-    for (int n = 1; n <= LevelCount; ++n) {
+    for (int n = 1; n <= records; ++n) {
       uint8_t record[LevelRecordSize];
       if (!ReadRecordOrEmpty(source, record)) complete = false;
       if (n == level) EncodeLevelCells(grid, record + 1);

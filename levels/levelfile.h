@@ -1,5 +1,7 @@
 // The level file BRAMBO.DAT: 80 records of 541 bytes, a header byte and
-// 180 cells of 3 bytes (kind, status, hits), row by row.
+// 180 cells of 3 bytes (kind, status, hits), row by row. A set of levels/
+// has a file of the same form with 1 to 80 records; both programs read and
+// write the file of the set in use (CurrentLevelSet, pc/level_set.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,7 +27,7 @@ constexpr int CellPitch = 14;
 constexpr int LevelCount = 80;
 constexpr int LevelRecordSize = 541;
 constexpr int LevelCellBytes = 540;
-constexpr const char* LevelFileName = "BRAMBO.DAT";
+constexpr const char* LevelFileName = "BRAMBO.DAT";  // the shipped set's
 constexpr const char* LevelTempFileName = "BRM2.DAT";
 
 enum BerryStatus : uint8_t { StatusPerm = 0, StatusExplode = 1, StatusDecExp = 2, StatusIncExp = 3 };
@@ -42,7 +44,8 @@ void EncodeLevelCells(const Grid& grid, uint8_t* bytes);
 void ReadLevel(uint8_t level, Grid& grid);
 
 // The editor's save: writes all 80 records (record 'level' replaced by
-// grid; records a short file lacks as empty levels with header byte 0)
+// grid; records a short file lacks as empty levels with header byte 0;
+// a set of levels/ keeps its count of records, grown to 'level')
 // through BRM2.DAT, which takes the place of BRAMBO.DAT in one step
 // (DosWriteFile). Returns false, leaving BRAMBO.DAT as it was, when
 // anything fails.

@@ -19,11 +19,12 @@
 #include "pc/demo_report.h"
 #include "pc/dos.h"
 #include "pc/host.h"
+#include "pc/level_set.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
-DemoFiles DemoProgramFiles;
+std::string DemoSettingsFile;
 DemoOutcome (*DemoProgramOutcome)() = nullptr;
 int RulesVersion = NewestRulesVersion;
 
@@ -31,11 +32,15 @@ namespace {
 
 constexpr char Magic[8] = {'B', 'R', 'A', 'M', 'D', 'E', 'M', 'O'};
 // Format 2 added the rules version after the program; format 1 demos were
-// all recorded under rules 1.
-constexpr uint8_t FormatVersion = 2;
+// all recorded under rules 1. Format 3 adds the name of the level set after
+// the level file's digest; a run on the shipped levels still writes format 2.
+constexpr uint8_t FormatVersion = 3;
+constexpr uint8_t ShippedSetFormat = 2;
 constexpr uint64_t CheckpointRetraces = 35;
 constexpr size_t MaxDemoBytes = 64u << 20;
 constexpr size_t MaxEmbeddedFileBytes = 1u << 20;
+// The program's settings and the hall of fame of the set played.
+std::string EmbeddedFile(int i) { return i == 0 ? DemoSettingsFile : CurrentLevelSet.HighScoreFile; }
 
 // A game's start (P on the title) and end (with what it achieved) are
 // marked in the stream: the kept games are cut at their ends, and the
@@ -57,6 +62,7 @@ struct Record {
 struct DemoFile {
   std::string Error;
   uint64_t Rules = 0, TimeOfDay = 0, LevelDigest = 0;
+  std::string Set;  // the level set recorded on
   std::vector<std::string> Args;
   std::string Embedded[2];
   bool Present[2] = {};
@@ -147,6 +153,7 @@ std::chrono::steady_clock::time_point TimeStarted;
 void WriteReport() {
   Verdict.Program = Program;
   if (DemoProgramOutcome != nullptr && Verdict.Retraces > 0) Verdict.Outcome = DemoProgramOutcome();
+  Verdict.Outcome.Set = CurrentLevelSet.Name;  // the editor's too
   const std::string report = Json ? DemoReportJson(Verdict) + "\n" : DemoReportText(DemoPath, Verdict);
   std::fputs(report.c_str(), stdout);
   std::fflush(stdout);
@@ -288,13 +295,6 @@ struct Reader {
   }
 };
 
-uint64_t LevelFileDigest() {
-  std::string bytes;
-  StateDigest digest;
-  if (DosReadRegularFile(DosResolveName(DemoProgramFiles.LevelFile), 16u << 20, bytes)) digest.Add(bytes);
-  return digest.Result();
-}
-
 // --- recording -----------------------------------------------------------
 
 void StartRecording(const std::vector<std::string>& args) {
@@ -314,17 +314,19 @@ void StartRecording(const std::vector<std::string>& args) {
   }
   Pending.assign(Magic, Magic + sizeof Magic);
   Kept.clear();
-  PutByte(FormatVersion);
+  const bool shipped = CurrentLevelSet.Name == ShippedSetName;
+  PutByte(shipped ? ShippedSetFormat : FormatVersion);
   PutByte(uint8_t(Program));
   PutVarint(uint64_t(RulesVersion));
   StartTimeOfDay = HostTimeOfDay();
   PutFixed(StartTimeOfDay);
   PutFixed(LevelFileDigest());
+  if (!shipped) PutBytes(CurrentLevelSet.Name);
   PutVarint(args.size());
   for (const std::string& arg : args) PutBytes(arg);
-  for (const std::string& name : DemoProgramFiles.Embedded) {
+  for (int i = 0; i < 2; ++i) {
     std::string bytes;
-    const bool present = DosReadRegularFile(DosResolveName(name), MaxEmbeddedFileBytes, bytes);
+    const bool present = DosReadRegularFile(DosResolveName(EmbeddedFile(i)), MaxEmbeddedFileBytes, bytes);
     PutByte(present ? 1 : 0);
     if (present) PutBytes(bytes);
   }
@@ -405,6 +407,13 @@ std::vector<uint8_t> ReadDemoFile() {
 
 // Moves into a fresh folder holding copies of the program's files, so that
 // what the demo writes never touches the player's own.
+void WriteScratchFile(const std::string& name, const std::string& bytes) {
+  if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
 void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/bramboberry-demo-XXXXXX";
@@ -415,35 +424,39 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
       const std::string name = entry->d_name;
       std::string bytes;
       bool isEmbedded = false;
-      for (const std::string& e : DemoProgramFiles.Embedded) isEmbedded |= strcasecmp(name.c_str(), e.c_str()) == 0;
+      for (int i = 0; i < 2; ++i) isEmbedded |= strcasecmp(name.c_str(), EmbeddedFile(i).c_str()) == 0;
       if (isEmbedded || !DosReadRegularFile(name, 16u << 20, bytes)) continue;
-      if (std::FILE* f = std::fopen((ScratchDir + "/" + name).c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-      }
+      WriteScratchFile(name, bytes);
     }
     closedir(dir);
   }
-  for (int i = 0; i < 2; ++i) {
-    if (!present[i]) continue;
-    if (std::FILE* f = std::fopen((ScratchDir + "/" + DemoProgramFiles.Embedded[i]).c_str(), "wb")) {
-      std::fwrite(embedded[i].data(), 1, embedded[i].size(), f);
-      std::fclose(f);
-    }
+  // A set of levels/ comes along: its level file, and its hall of fame as recorded.
+  if (CurrentLevelSet.Name != ShippedSetName) {
+    std::string bytes;
+    mkdir((ScratchDir + "/" + LevelSetFolder).c_str(), 0700);
+    if (DosReadRegularFile(DosResolveName(CurrentLevelSet.LevelFile), 16u << 20, bytes))
+      WriteScratchFile(CurrentLevelSet.LevelFile, bytes);
   }
+  for (int i = 0; i < 2; ++i)
+    if (present[i]) WriteScratchFile(EmbeddedFile(i), embedded[i]);
   if (chdir(ScratchDir.c_str()) != 0) Refuse("Cannot enter the scratch folder " + ScratchDir + ".");
+}
+
+void RemoveFolder(const std::string& folder) {
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        unlink((folder + "/" + entry->d_name).c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(folder.c_str());
 }
 
 void RemoveScratchCopy() {
   if (ScratchDir.empty()) return;
-  if (DIR* dir = opendir(ScratchDir.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        unlink((ScratchDir + "/" + entry->d_name).c_str());
-    }
-    closedir(dir);
-  }
-  rmdir(ScratchDir.c_str());
+  RemoveFolder(ScratchDir + "/" + LevelSetFolder);
+  RemoveFolder(ScratchDir);
   ScratchDir.clear();
 }
 
@@ -495,6 +508,7 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
   }
   file.TimeOfDay = in.Fixed();
   file.LevelDigest = in.Fixed();
+  file.Set = version >= 3 ? in.Bytes(255) : ShippedSetName;
   const uint64_t argCount = in.Varint();
   if (argCount > 16) in.Bad = true;
   for (uint64_t i = 0; i < argCount && !in.Bad; ++i) file.Args.push_back(in.Bytes(4096));
@@ -566,7 +580,8 @@ std::vector<std::string> StartPlaying() {
   Verdict.HeaderRead = true;
   Verdict.Rules = RulesVersion;
   Verdict.Levels = file.LevelDigest;
-  if (file.LevelDigest != LevelFileDigest()) Refuse(DemoPath + " was recorded with another level file.");
+  // The demo's set is the installed one with the recorded level file.
+  if (!UseLevelSetWithDigest(file.LevelDigest, file.Set)) Refuse(DemoPath + " was recorded with another level file.");
   EnterScratchCopy(file.Embedded, file.Present);
   Next = 0;
   TimeStarted = std::chrono::steady_clock::now();

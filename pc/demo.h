@@ -28,14 +28,10 @@ extern int RulesVersion;
 // program before DemoStart.
 extern void (*DemoDigestProgramState)(StateDigest& digest);
 
-// The program's files a demo knows: the level file, whose digest it checks,
-// and the two files it holds and replays from (the settings, the hall of
-// fame). Set by the program before DemoStart.
-struct DemoFiles {
-  std::string LevelFile;
-  std::string Embedded[2];
-};
-extern DemoFiles DemoProgramFiles;
+// The program's settings file, which a demo holds and replays from beside
+// the hall of fame of the level set in use (CurrentLevelSet). Set by the
+// program before DemoStart.
+extern std::string DemoSettingsFile;
 
 // What a run achieved as the program sees it at its end: the players of
 // the last game and the places they took in the hall of fame.

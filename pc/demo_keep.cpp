@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ int DemoListKept(const std::string& dir) {
       line +=
           (i > 0 ? ", " : " ") + p.Name + ": " + std::to_string(p.Score) + " (level " + std::to_string(p.Level) + ")";
     }
+    if (outcome.Set != ShippedSetName) line += "  set " + outcome.Set;
     if (!outcome.HallOfFame.empty()) line += "  hall of fame";
     std::printf("%s  %s\n", line.c_str(), name.c_str());
   }

@@ -119,8 +119,9 @@ static void RaiseDueTicks() {
   }
 }
 
-// Host events and due timer ticks, between two delivery points.
-static void DeliverBackground() {
+// Host events and due timer ticks; at a delivery point the tap's look too
+// (a demo's events are applied only there, never in the background).
+static void Deliver(bool deliveryPoint) {
   if (Delivering) return;
   Delivering = true;
   if (!Virtual) {
@@ -128,22 +129,12 @@ static void DeliverBackground() {
     ControlsMotion();
   }
   DosRaiseAskedBreak();
+  if (deliveryPoint && Tap != nullptr) Tap->DeliveryPoint();
   RaiseDueTicks();
   Delivering = false;
 }
 
-void MachineDeliver() {
-  if (Delivering) return;
-  Delivering = true;
-  if (!Virtual) {
-    HostPumpEvents();
-    ControlsMotion();
-  }
-  DosRaiseAskedBreak();
-  if (Tap != nullptr) Tap->DeliveryPoint();
-  RaiseDueTicks();
-  Delivering = false;
-}
+void MachineDeliver() { Deliver(true); }
 
 void MachineSetTap(const MachineTap* tap) { Tap = tap; }
 
@@ -244,7 +235,7 @@ static void SleepUntil(uint64_t deadline, bool wakeOnEvent) {
     return;
   }
   for (;;) {
-    DeliverBackground();
+    Deliver(false);
     if (MachineNow() >= deadline) return;
     if (WaitUntil(std::min(deadline, NextTakeableTick())) && wakeOnEvent) return;
   }

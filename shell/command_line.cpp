@@ -110,6 +110,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramTex
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--no-gamepad") {
+    } else if (arg == "--levels") {
+      if (value.empty()) return bad("option '--levels' needs a set name or a level file");
+      // A level file is found from here; the program then moves into its data directory.
+      if (value.find('/') != std::string::npos && value[0] != '/') {
+        char* here = getcwd(nullptr, 0);
+        if (here != nullptr) value = std::string(here) + "/" + value;
+        std::free(here);
+      }
+      line.Levels = value;
     } else if (arg == "--data-dir") {
       if (value.empty()) return bad("option '--data-dir' needs a directory");
       line.DataDir = value;

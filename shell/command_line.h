@@ -48,6 +48,7 @@ struct CommandLine {
   bool Exit = false;  // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
   std::string DataDir;     // --data-dir, or empty
+  std::string Levels;      // --levels NAME (or a level file, made absolute), or empty
   bool KeepGames = true;   // no --no-autorecord
   bool ListDemos = false;  // --list-demos
   std::vector<std::string>

@@ -10,6 +10,11 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "Open a window of W by H pixels, at least 320x240 (the default is 960x720)."},
     {"--data-dir", "DIR", ForBoth, "keep settings, scores and levels in DIR",
      "Use DIR as the data directory, made when missing, instead of the one chosen as told under FILES."},
+    {"--levels", "SET", ForBoth, "play (edit) the level set SET of levels/, or a .DAT file",
+     "Play the level set SET, the file levels/SET.DAT of the data directory with its own hall of fame "
+     "levels/SET.HI (made on first use); BRAMBO is the shipped 80 levels. A path to a .DAT file installs "
+     "it as a set of that name first. The editor makes a set it does not find as a copy of the shipped "
+     "levels, all of them editable."},
     {"--record", "FILE", ForBoth, "write everything the player does to the demo FILE",
      "Run as usual and write every input to the demo FILE."},
     {"--playdemo", "FILE", ForBoth, "play the demo FILE in the window (Escape stops it)",

@@ -1,5 +1,6 @@
 #include "shell/datadir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pwd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 static bool IsDirectory(const std::string& path) {
   struct stat info;
@@ -79,13 +81,14 @@ bool MakeDirectories(const std::string& dir) {
   return false;
 }
 
-// The shipped level file into the working directory: written in full to a
-// fresh file first, then linked in under its name, which fails rather than
-// replaces should a level file have appeared meanwhile.
-static bool CopyLevelFile(const std::string& shared, const std::string& levelFile) {
-  const int in = open((shared + "/" + levelFile).c_str(), O_RDONLY | O_CLOEXEC);
+// A shipped level file (the program's, or a set levels/NAME.DAT) into the
+// working directory: written in full to a fresh file first, then linked in
+// under its name, which fails rather than replaces should the file have
+// appeared meanwhile.
+static bool CopyShippedFile(const std::string& shared, const std::string& file) {
+  const int in = open((shared + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno == ENOENT;  // nothing to copy: the program reports the missing file
-  std::string temp = levelFile + ".XXXXXX";
+  std::string temp = file + ".XXXXXX";
   const int out = mkstemp(temp.data());
   int reason = out >= 0 ? 0 : errno;
   char buffer[65536];
@@ -102,10 +105,24 @@ static bool CopyLevelFile(const std::string& shared, const std::string& levelFil
     return false;
   }
   if (close(out) != 0 && reason == 0) reason = errno;
-  if (reason == 0 && link(temp.c_str(), levelFile.c_str()) != 0 && errno != EEXIST) reason = errno;
+  if (reason == 0 && link(temp.c_str(), file.c_str()) != 0 && errno != EEXIST) reason = errno;
   unlink(temp.c_str());
   errno = reason;
   return reason == 0;
+}
+
+// The shipped level sets that the directory lacks; a set that cannot be
+// copied is only missing from the choice.
+static void CopyShippedSets(const std::string& shared) {
+  DIR* folder = opendir((shared + "/" + LevelSetFolder).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string file = std::string(LevelSetFolder) + "/" + entry->d_name;
+    if (entry->d_name[0] == '.' || DosFileExists(file)) continue;
+    mkdir(LevelSetFolder, 0755);
+    CopyShippedFile(shared, file);
+  }
+  closedir(folder);
 }
 
 bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error) {
@@ -119,12 +136,13 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, const std::
     if (before >= 0) close(before);
     return false;
   }
-  if (!shared.empty() && !DosFileExists(levelFile) && !CopyLevelFile(shared, levelFile)) {
+  if (!shared.empty() && !DosFileExists(levelFile) && !CopyShippedFile(shared, levelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
     if (before >= 0 && fchdir(before) != 0) error += " (and the folder before it is gone)";
     if (before >= 0) close(before);
     return false;
   }
+  if (!shared.empty()) CopyShippedSets(shared);
   if (before >= 0) close(before);
   DosAppendDirectory(shared);
   return true;

@@ -17,11 +17,11 @@ std::string SharedDataDir();
 std::string ChooseDataDir(const std::string& requested, const std::string& levelFile);
 
 // Makes 'dir' (and its parents) when missing, copies 'levelFile' into it
-// from 'shared' when it has none, enters it, and lets the DOS file layer
-// read from 'shared' whatever the directory lacks (effects, music, the
-// sound card's settings). Nothing already in 'dir' is ever replaced. On
-// failure returns false with the reason in 'error' and the working
-// directory as it was.
+// from 'shared' when it has none (and the shipped level sets of levels/
+// that it lacks), enters it, and lets the DOS file layer read from 'shared'
+// whatever the directory lacks (effects, music, the sound card's
+// settings). Nothing already in 'dir' is ever replaced. On failure returns
+// false with the reason in 'error' and the working directory as it was.
 bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error);
 
 // A file of the user's own settings: $XDG_CONFIG_HOME/bramboberry/NAME, by

@@ -3,6 +3,7 @@
 #include "game/data/datafile.h"
 #include "levels/random.h"
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 static const char* const DefaultHighScores[11] = {"",         "pib@10000", "dax@5000",    "moxel@4000",
                                                   "jub@3000", "tolk@2000", "grimbo@1000", "vep@800",
@@ -61,11 +62,12 @@ void ReadScrambledString(std::FILE* file, std::string& out) {
 }
 
 static void WriteTable(const std::string* entries) {
-  const bool written = DosWriteFile(HighScoreFileName, "BRM2.HI", [&](std::FILE* file) {
+  const std::string& name = CurrentLevelSet.HighScoreFile;
+  const bool written = DosWriteFile(name, "BRM2.HI", [&](std::FILE* file) {
     for (int i = 1; i <= 10; ++i) WriteScrambledString(file, entries[i]);
     return true;
   });
-  if (!written) TellOnce("Cannot write BRAMBO.HI: the hall of fame is not saved.");
+  if (!written) TellOnce("Cannot write " + name + ": the hall of fame is not saved.");
 }
 
 void WriteHighScores() { WriteTable(HighScores); }
@@ -77,7 +79,7 @@ void WriteDefaultHighScores() {
 }
 
 bool ReadHighScoreFile(std::string (&table)[11]) {
-  std::FILE* file = DosOpenRead(HighScoreFileName);
+  std::FILE* file = DosOpenRead(CurrentLevelSet.HighScoreFile);
   if (file == nullptr) return false;
   for (int i = 1; i <= 10; ++i) ReadScrambledString(file, table[i]);
   std::fclose(file);
@@ -87,13 +89,13 @@ bool ReadHighScoreFile(std::string (&table)[11]) {
 void ReadHighScores() {
   if (ReadHighScoreFile(HighScores)) return;
   // Missing, or there and unreadable (and then left as it is).
-  if (DosFileExists(HighScoreFileName))
-    TellOnce("Cannot read BRAMBO.HI: the game goes on with the default hall of fame.");
+  const std::string& name = CurrentLevelSet.HighScoreFile;
+  if (DosFileExists(name)) TellOnce("Cannot read " + name + ": the game goes on with the default hall of fame.");
   for (int i = 1; i <= 10; ++i) HighScores[i] = DefaultHighScores[i];
 }
 
 bool UpdateHighScoreFile(const std::function<void(const std::string (&)[11])>& merge) {
-  return DosLockedUpdate(HighScoreFileName, [&] {
+  return DosLockedUpdate(CurrentLevelSet.HighScoreFile, [&] {
     std::string onDisk[11];
     if (ReadHighScoreFile(onDisk)) merge(onDisk);
     WriteHighScores();

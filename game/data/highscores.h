@@ -1,11 +1,10 @@
-// The hall of fame's table and the high-score file BRAMBO.HI.
+// The hall of fame's table and the high-score file BRAMBO.HI (a level
+// set of levels/ keeps its own, levels/NAME.HI: CurrentLevelSet).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
-
-constexpr const char* HighScoreFileName = "BRAMBO.HI";
 
 extern std::string HighScores[11];  // 1..10, "name@score"
 

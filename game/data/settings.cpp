@@ -6,6 +6,7 @@
 #include "game/data/datafile.h"
 #include "game/data/highscores.h"
 #include "pc/dos.h"
+#include "pc/level_set.h"
 
 bool SoundOn = true;
 uint8_t StartLevel = 1;
@@ -25,7 +26,7 @@ constexpr size_t SettingsReadLimit = 65536;
 void LoadDataFiles() {
   ForgetToldLines();
   if (!DosFileExists(SettingsFileName)) WriteDefaultSettings();
-  if (!DosFileExists(HighScoreFileName)) WriteDefaultHighScores();
+  if (!DosFileExists(CurrentLevelSet.HighScoreFile)) WriteDefaultHighScores();
   ReadSettings();
   ReadHighScores();
 }

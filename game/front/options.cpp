@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/data/passwords.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
@@ -9,6 +11,7 @@
 #include "gfx/palette.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
+#include "pc/level_set.h"
 
 // The fizz picture doubles as the sign that the cheat keys are on.
 static void ShowCheatPicture() {
@@ -28,15 +31,16 @@ static void DrawOptionsMenu() {
   DrawMenuLine(125, "N - EDIT NAMES", false);
 }
 
-// Only the passwords of levels 1 to 40 are taken here; anything else,
-// the master code included, starts the game on level 1.
+// Only the passwords of levels 1 to 40 (of a set's levels, when it has
+// fewer) are taken here; anything else, the master code included, starts
+// the game on level 1.
 static void EnterPassword() {
   DrawText(50, 150, "PASSWORD", 68);
   const std::string typed = EnterText(130, 180);
   FlushKeys();
   StartLevel = 1;
-  for (int i = 1; i <= 40; ++i)
-    if (typed == LevelPasswords[i]) StartLevel = uint8_t(i);
+  for (int i = 1; i <= std::min(40, CurrentLevelSet.Levels); ++i)
+    if (typed == LevelPassword(i)) StartLevel = uint8_t(i);
   if (typed == MasterCode) {
     CheatMode = !CheatMode;
     FillBox(245, 54, 30, 30, 0);

@@ -4,6 +4,7 @@
 #include "game/data/players.h"
 #include "game/data/settings.h"
 #include "game/front/front.h"
+#include "pc/level_set.h"
 
 static uint8_t Players;
 static uint8_t Places[11];
@@ -19,6 +20,7 @@ void OutcomeHallOfFameTaken(const uint8_t slots[11]) {
 
 DemoOutcome GameOutcome() {
   DemoOutcome outcome;
+  outcome.Set = CurrentLevelSet.Name;
   for (int p = 1; p <= Players; ++p)
     outcome.Players.push_back(
         {PlayerNames[p], PlayerScore[p], PlayerLevel[p], PlayerLives[p] == 255 ? 0 : PlayerLives[p]});

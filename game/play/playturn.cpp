@@ -17,6 +17,7 @@
 #include "levels/random.h"
 #include "pc/controls.h"
 #include "pc/digest.h"
+#include "pc/level_set.h"
 #include "soundkit/soundkit.h"
 
 uint8_t TurnPlayer;
@@ -66,7 +67,7 @@ static void ShowIntroduction(uint8_t player, uint8_t level) {
   PaletteBlack();
   FillBox(0, 0, 320, 200, 0);
   // Levels past the last one have no password to show.
-  if (level >= 1 && level <= LevelCount) DrawText(56, 140, LevelPasswords[level], 146);
+  if (level >= 1 && level <= CurrentLevelSet.Levels) DrawText(56, 140, LevelPassword(level), 146);
   const std::string& name = PlayerNames[player];
   DrawText(int16_t(160 - 13 * int(name.size())), 100, name, 180);
   PlaySound(EffectReady);

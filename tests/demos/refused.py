@@ -23,7 +23,7 @@ def demo_file(name, data):
 def play_copy(change=None):
     folder = tempfile.mkdtemp(dir=scratch)
     for name in os.listdir(play_dir):
-        if name.upper() not in ("BRAMBO.INI", "BRAMBO.HI"):
+        if name.upper() not in ("BRAMBO.INI", "BRAMBO.HI") and os.path.isfile(os.path.join(play_dir, name)):
             shutil.copy(os.path.join(play_dir, name), folder)
     if change:
         change(folder)

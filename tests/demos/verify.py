@@ -2,7 +2,8 @@
 what the run achieved: every checked-in demo verifies (exit 0, "verified"
 last, the same figures as one JSON object with --json); a changed byte
 anywhere is refused (exit 2); a run that goes out of step exits 1 with the
-retrace named, in words and in the JSON object."""
+retrace named, in words and in the JSON object. A game on a level set
+names its set, and finds it by its digest under another name."""
 import json
 import os
 import shutil
@@ -10,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-game, editor, play_dir, demo_dir = sys.argv[1:5]
+game, editor, play_dir, demo_dir, recorder = sys.argv[1:6]
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER")}
 scratch = tempfile.mkdtemp()
 failures = []
@@ -84,6 +85,32 @@ check(words.returncode == 1 and "went out of step at retrace" in words.stdout.st
       "out of step: exit %d, %s" % (words.returncode, words.stdout.strip().splitlines()[-1]))
 report = json.loads(verify(game_elsewhere, os.path.join(demo_dir, "levels.dem"), "--json", cwd=folder).stdout)
 check(not report["verified"] and "out of step" in report["reason"], "out of step in JSON: " + report["reason"])
+
+# A game on a set of five levels, to its end in the set's hall of fame.
+folder = os.path.join(scratch, "sets")
+shutil.copytree(play_dir, folder)
+os.makedirs(os.path.join(folder, "levels"), exist_ok=True)
+shipped_levels = open(os.path.join(folder, "BRAMBO.DAT"), "rb").read()
+open(os.path.join(folder, "levels", "FIVE.DAT"), "wb").write(shipped_levels[:541 * 5])
+shipped_hall = open(os.path.join(folder, "BRAMBO.HI"), "rb").read() if os.path.exists(
+    os.path.join(folder, "BRAMBO.HI")) else None
+set_demo = os.path.join(scratch, "set.dem")
+subprocess.run([recorder, "set", set_demo, "FIVE"], cwd=folder, capture_output=True, timeout=240, check=True)
+report = json.loads(verify(game, set_demo, "--json", cwd=folder).stdout)
+check(report["verified"] and report["set"] == "FIVE" and report["halloffame"], "set: %r" % report)
+check(os.path.exists(os.path.join(folder, "levels", "FIVE.HI")) and (None if not os.path.exists(
+    os.path.join(folder, "BRAMBO.HI")) else open(os.path.join(folder, "BRAMBO.HI"), "rb").read()) == shipped_hall,
+      "set: its own hall of fame, BRAMBO.HI as it was")
+os.makedirs(os.path.join(folder, "demos"))
+shutil.copy(set_demo, os.path.join(folder, "demos", "2026-12-25_1412_P1-ANN-510.dem"))
+listed = subprocess.run([game, "--list-demos"], cwd=folder, capture_output=True, text=True, env=env, timeout=60)
+check("  set FIVE  hall of fame" in listed.stdout, "--list-demos names the set: " + listed.stdout)
+os.rename(os.path.join(folder, "levels", "FIVE.DAT"), os.path.join(folder, "levels", "RENAMED.DAT"))
+report = json.loads(verify(game, set_demo, "--json", cwd=folder).stdout)
+check(report["verified"] and report["set"] == "FIVE", "set found by its digest, named as played: %r" % report)
+os.remove(os.path.join(folder, "levels", "RENAMED.DAT"))
+run = verify(game, set_demo, "--json", cwd=folder)
+check(run.returncode == 2 and "another level file" in json.loads(run.stdout)["reason"], "set missing: refused")
 
 run = verify(game, os.path.join(scratch, "none.dem"), "--json")
 check(run.returncode == 2 and "There is no demo" in json.loads(run.stdout)["reason"], "no such file: exit 2")

@@ -19,7 +19,8 @@ asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=
 work = tempfile.mkdtemp(prefix="brambo-nodisplay-")
 try:
     for name in os.listdir(play_dir):
-        shutil.copy(os.path.join(play_dir, name), work)
+        if os.path.isfile(os.path.join(play_dir, name)):  # the level sets are not needed
+            shutil.copy(os.path.join(play_dir, name), work)
     # No display at all, and one that names a server that is not there.
     bare = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     bare["ASAN_OPTIONS"] = asan

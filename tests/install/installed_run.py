@@ -26,8 +26,14 @@ RECORD = 541
 
 
 def snapshot(folder):
-    return {name: open(os.path.join(folder, name), "rb").read() for name in sorted(os.listdir(folder))
-            if name not in (".stdout", ".stderr")}  # the harness's captures
+    """The files below 'folder' by their paths in it (levels/ENCORE.DAT)."""
+    files = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.relpath(os.path.join(top, name), folder)
+            if path not in (".stdout", ".stderr"):  # the harness's captures
+                files[path] = open(os.path.join(top, name), "rb").read()
+    return dict(sorted(files.items()))
 
 
 def lit(raw, top, bottom):
@@ -66,8 +72,10 @@ try:
     check(not left, "files written into the working directory: %r" % list(left))
     check(os.path.isdir(data), "no data directory " + data)
     first = snapshot(data)
-    check(set(first) == {"BRAMBO.DAT", "BRAMBO.INI", "BRAMBO.HI"}, "the data directory holds %r" % list(first))
+    check(set(first) == {"BRAMBO.DAT", "BRAMBO.INI", "BRAMBO.HI", "levels/ENCORE.DAT"},
+          "the data directory holds %r" % list(first))
     check(first["BRAMBO.DAT"] == shipped["BRAMBO.DAT"], "BRAMBO.DAT is not the shipped level file")
+    check(first.get("levels/ENCORE.DAT") == shipped["levels/ENCORE.DAT"], "the level set ENCORE is not the shipped one")
 
     # A level file of the player's own is kept, and so is everything else.
     own = bytearray(first["BRAMBO.DAT"])

@@ -119,6 +119,22 @@ TEST_F(DataDirTest, ThePlayersFilesAreNeverReplaced) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
+// The shipped level sets come along into levels/, a set the player has
+// (edited, perhaps) stays as it is.
+TEST_F(DataDirTest, ShippedLevelSetsAreCopiedWhenMissing) {
+  std::filesystem::create_directories("shared/levels");
+  WriteFileText("shared/levels/ENCORE.DAT", "shipped set");
+  WriteFileText("shared/levels/OTHER.DAT", "another shipped set");
+  std::filesystem::create_directories("player/levels");
+  WriteFileText("player/levels/OTHER.DAT", "own edit");
+  std::string error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, LevelFileName, error)) << error;
+  EXPECT_EQ(ReadFileText("levels/ENCORE.DAT"), "shipped set");
+  EXPECT_EQ(ReadFileText("levels/OTHER.DAT"), "own edit");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("levels"), std::filesystem::directory_iterator()), 2)
+      << "a temporary file was left behind";
+}
+
 TEST_F(DataDirTest, FailuresAreSaid) {
   std::string error;
   WriteFileText("afile", "x");

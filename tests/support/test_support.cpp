@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "pc/level_set.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@ void HeadlessTest::SetUp() {
   std::filesystem::current_path(WorkDir);
   HeadlessReset();
   RulesVersion = NewestRulesVersion;  // a test of older rules sets them itself
+  CurrentLevelSet = LevelSet();       // the shipped levels, as a run starts with
 }
 
 void HeadlessTest::TearDown() {

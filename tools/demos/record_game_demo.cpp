@@ -5,6 +5,8 @@
 //   levels     one player from level 1 until the third level is passed
 //   gadgets    four players, the cheat code, gadgets, laser, fizz, cheat keys
 //   past80     one player from level 40 with the bomb, on past level 80
+//   set        one player on the level set SET (record_game_demo set FILE
+//              SET) until the game is over and in the set's hall of fame
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +18,14 @@
 #include "game/data/passwords.h"
 #include "game/data/players.h"
 #include "game/data/settings.h"
+#include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/play/falling.h"
 #include "game/startup.h"
 #include "gfx/artwork.h"
 #include "host/headless/headless.h"
 #include "pc/demo.h"
+#include "pc/level_set.h"
 #include "pc/vga.h"
 #include "tests/soak/pilot.h"
 
@@ -45,6 +49,10 @@ static std::vector<DemoKind> Kinds() {
   gadgets.NukePercent = 10;
   gadgets.GiveUpAfter = 6000;
   gadgets.QuitAfter = 100000;
+  PilotStyle set = gadgets;
+  set.Seed = 14;
+  set.CheatGadgets = false;
+  set.GiveUpAfter = 3000;
   PilotStyle past80 = levels;
   past80.Seed = 13;
   past80.NukePercent = 100;
@@ -53,6 +61,7 @@ static std::vector<DemoKind> Kinds() {
       {"levels", 1, 1, "P", levels, 3, false},
       {"gadgets", 4, 3, cheat + "P", gadgets, 0, false},
       {"past80", 1, 2, cheat + "OL" + LevelPasswords[40] + "\rXP", past80, 2, true},
+      {"set", 1, 1, "P", set, 0, false},
   };
 }
 
@@ -67,9 +76,10 @@ int main(int argc, char** argv) {
   std::vector<DemoKind> kinds = Kinds();
   const DemoKind* kind = nullptr;
   for (const DemoKind& k : kinds)
-    if (argc == 3 && std::strcmp(argv[1], k.Name) == 0) kind = &k;
-  if (kind == nullptr) {
-    std::fprintf(stderr, "usage: record_game_demo levels|gadgets|past80 FILE\n");
+    if (argc == (std::strcmp(k.Name, "set") == 0 ? 4 : 3) && std::strcmp(argv[1], k.Name) == 0) kind = &k;
+  std::string error;
+  if (kind == nullptr || (argc == 4 && !UseLevelSet(argv[3], false, error))) {
+    std::fprintf(stderr, "usage: record_game_demo levels|gadgets|past80 FILE | set FILE SET %s\n", error.c_str());
     return 2;
   }
   HeadlessReset();

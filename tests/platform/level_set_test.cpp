@@ -1,0 +1,135 @@
+#include "pc/level_set.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "shell/levelsets.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class LevelSetTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    WriteFileBytes("BRAMBO.DAT", Records(80, 1));
+    std::filesystem::create_directory("levels");
+  }
+  // 'count' records of 541 bytes, each byte 'fill'.
+  static std::vector<uint8_t> Records(int count, uint8_t fill) {
+    return std::vector<uint8_t>(size_t(541 * count), fill);
+  }
+};
+
+TEST_F(LevelSetTest, ANameIsAFileNameInLevelsNeverAPath) {
+  for (const char* good : {"EASY", "easy-2_b", "X", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})
+    EXPECT_TRUE(LevelSetNameValid(good)) << good;
+  for (const char* bad :
+       {"", "..", ".", "../BRAMBO", "a/b", "/etc/passwd", "A.B", "a b", "~x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
+    std::string error;
+    EXPECT_FALSE(LevelSetNameValid(bad)) << bad;
+    EXPECT_FALSE(UseLevelSet(bad, true, error)) << bad;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty("levels")) << "a refused name makes nothing";
+}
+
+TEST_F(LevelSetTest, TheShippedSetStaysWhereItIs) {
+  std::string error;
+  ASSERT_TRUE(UseLevelSet("brambo", false, error));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "BRAMBO.DAT");
+  EXPECT_EQ(CurrentLevelSet.HighScoreFile, "BRAMBO.HI");
+  EXPECT_EQ(CurrentLevelSet.Levels, 80);
+}
+
+TEST_F(LevelSetTest, AMissingSetIsRefusedOrMadeAsACopyOfTheShippedLevels) {
+  std::string error;
+  EXPECT_FALSE(UseLevelSet("EASY", false, error));
+  EXPECT_EQ(error, "There is no level set levels/EASY.DAT.");
+  EXPECT_FALSE(std::filesystem::exists("levels/EASY.DAT"));
+  ASSERT_TRUE(UseLevelSet("EASY", true, error)) << error;
+  EXPECT_EQ(ReadFileBytes("levels/EASY.DAT"), ReadFileBytes("BRAMBO.DAT"));
+  EXPECT_EQ(CurrentLevelSet.HighScoreFile, "levels/EASY.HI");
+  EXPECT_EQ(CurrentLevelSet.Levels, 80);
+  // Found again whatever the case it is asked for in.
+  ASSERT_TRUE(UseLevelSet("easy", false, error));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "levels/EASY.DAT");
+}
+
+TEST_F(LevelSetTest, HostileSetFilesAreRefusedWithOneLineAndLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"empty", [] { WriteFileBytes("levels/BAD.DAT", {}); }},
+      {"short of one record", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(540, 1)); }},
+      {"not whole records", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(541 * 3 + 7, 1)); }},
+      {"81 records", [] { WriteFileBytes("levels/BAD.DAT", Records(81, 1)); }},
+      {"a folder", [] { std::filesystem::create_directory("levels/BAD.DAT"); }},
+      {"a FIFO", [] { mkfifo("levels/BAD.DAT", 0600); }},
+  };
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    std::filesystem::remove_all("levels/BAD.DAT", ignored);
+    c.make();
+    std::string error;
+    EXPECT_FALSE(UseLevelSet("BAD", true, error)) << c.what;
+    EXPECT_EQ(error, "levels/BAD.DAT is no level set: a set is 1 to 80 levels of 541 bytes.") << c.what;
+    EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << c.what;
+    EXPECT_FALSE(std::filesystem::exists("levels/BAD.HI")) << c.what;
+    EXPECT_EQ(InstalledLevelSets().size(), 1u) << c.what;
+  }
+}
+
+TEST_F(LevelSetTest, InstalledSetsAreListedWithTheirLevelCounts) {
+  WriteFileBytes("levels/ZETA.DAT", Records(20, 2));
+  WriteFileBytes("levels/Alpha.dat", Records(1, 3));
+  WriteFileBytes("levels/BROKEN.DAT", std::vector<uint8_t>(100, 0));
+  WriteFileBytes("levels/NOTES.TXT", Records(1, 0));
+  WriteFileBytes("levels/BRAMBO.DAT", Records(5, 0));  // never a second shipped set
+  std::vector<std::pair<std::string, int>> listed;
+  for (const LevelSet& set : InstalledLevelSets()) listed.emplace_back(set.Name, set.Levels);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, int>>{{"BRAMBO", 80}, {"Alpha", 1}, {"ZETA", 20}}));
+}
+
+// A fresh copy of the shipped levels has their digest: the recorded name
+// decides between them, the digest alone otherwise.
+TEST_F(LevelSetTest, ADemosSetIsFoundByItsDigest) {
+  WriteFileBytes("levels/ZETA.DAT", Records(20, 2));
+  WriteFileBytes("levels/COPY.DAT", ReadFileBytes("BRAMBO.DAT"));
+  const uint64_t zeta = LevelFileDigestOf("levels/ZETA.DAT"), shipped = LevelFileDigestOf("BRAMBO.DAT");
+  ASSERT_TRUE(UseLevelSetWithDigest(zeta, "OLDNAME"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "levels/ZETA.DAT");
+  EXPECT_EQ(CurrentLevelSet.Name, "OLDNAME") << "played under the name recorded";
+  ASSERT_TRUE(UseLevelSetWithDigest(shipped, "COPY"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "levels/COPY.DAT");
+  ASSERT_TRUE(UseLevelSetWithDigest(shipped, "BRAMBO"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "BRAMBO.DAT");
+  EXPECT_FALSE(UseLevelSetWithDigest(zeta + 1, "ZETA"));
+}
+
+TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
+  std::filesystem::create_directory("elsewhere");
+  WriteFileBytes("elsewhere/HARD.DAT", Records(20, 4));
+  ASSERT_TRUE(EnterLevelSet(WorkDir + "/elsewhere/HARD.DAT", false, "bramboberry"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "levels/HARD.DAT");
+  EXPECT_EQ(ReadFileBytes("levels/HARD.DAT"), Records(20, 4));
+  EXPECT_TRUE(EnterLevelSet(WorkDir + "/elsewhere/HARD.DAT", false, "bramboberry")) << "the same file again";
+  // Another file of a taken name, a file of no set name, a hostile file: refused, nothing replaced.
+  WriteFileBytes("elsewhere/HARD.DAT", Records(20, 5));
+  WriteFileBytes("elsewhere/a.b.DAT", Records(1, 5));
+  WriteFileBytes("elsewhere/SHORT.DAT", std::vector<uint8_t>(10, 5));
+  for (const char* path :
+       {"/elsewhere/HARD.DAT", "/elsewhere/a.b.DAT", "/elsewhere/SHORT.DAT", "/elsewhere/NONE.DAT"}) {
+    CurrentLevelSet = LevelSet();
+    EXPECT_FALSE(EnterLevelSet(WorkDir + path, false, "bramboberry")) << path;
+    EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << path;
+  }
+  EXPECT_EQ(ReadFileBytes("levels/HARD.DAT"), Records(20, 4));
+  EXPECT_FALSE(std::filesystem::exists("levels/SHORT.DAT"));
+}
+
+}  // namespace
