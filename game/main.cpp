@@ -8,6 +8,7 @@
 #include "game/startup.h"
 #include "levels/levelfile.h"
 #include "pc/demo.h"
+#include "pc/demo_keep.h"
 #include "pc/host.h"
 #include "shell/autorecord.h"
 #include "shell/command_line.h"

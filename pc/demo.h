@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/demo_outcome.h"
 #include "pc/digest.h"
 #include "pc/machine.h"
-
-enum class DemoProgram : uint8_t { Game = 1, Editor = 2 };
 
 // The rules of play a run keeps: every change to how the game plays adds a
 // version and keeps the steps of the older ones, so that every demo plays
@@ -33,23 +32,6 @@ extern void (*DemoDigestProgramState)(StateDigest& digest);
 // program before DemoStart.
 extern std::string DemoSettingsFile;
 
-// What a run achieved as the program sees it at its end: the players of
-// the last game and the places they took in the hall of fame.
-struct DemoPlayer {
-  std::string Name;
-  int32_t Score;
-  int Level, Lives;
-};
-struct DemoHallPlace {
-  int Place;
-  std::string Name;
-  int32_t Score;
-};
-struct DemoOutcome {
-  std::string Set = "BRAMBO";  // the level file's set
-  std::vector<DemoPlayer> Players;
-  std::vector<DemoHallPlace> HallOfFame;
-};
 // Set by the game before DemoStart; the editor has no outcome to tell.
 extern DemoOutcome (*DemoProgramOutcome)();
 
@@ -73,9 +55,6 @@ void DemoKeepGamesIn(const std::string& dir);
 // DemoProgramOutcome's now). A replay of a kept game ends at its end.
 void DemoGameStarting();
 void DemoGameEnded();
-// --list-demos: the games kept in 'dir', oldest first, with the date, the
-// players, their scores and the levels reached; returns the exit code.
-int DemoListKept(const std::string& dir);
 
 // The whole state as a demo checkpoint sees it: the machine and the program.
 uint64_t DemoStateDigest();

@@ -37,7 +37,7 @@ static uint64_t FrameStart(uint64_t frame) {
 
 void MachineReset() {
   PausePowerOn();
-  ControlsPowerOn();
+  ControlsPowerOn(MachineHostEvent);
   FastForward = false;
   RateQuarters = 4;
   RateHostBase = RateMachineBase = 0;
@@ -126,7 +126,7 @@ static void Deliver(bool deliveryPoint) {
   Delivering = true;
   if (!Virtual) {
     HostPumpEvents();
-    ControlsMotion();
+    ControlsMotion(MachineNow());
   }
   DosRaiseAskedBreak();
   if (deliveryPoint && Tap != nullptr) Tap->DeliveryPoint();
@@ -195,7 +195,7 @@ void MachineHostEvent(const HostEvent& live) {
   HostEvent event = live;
   if (!Deliverable(event)) return;
   if (PauseTakesEvent(event)) return;
-  if (!(Tap != nullptr && Tap->Replaying()) && ControlsTakeEvent(event)) return;
+  if (!(Tap != nullptr && Tap->Replaying()) && ControlsTakeEvent(event, MachineNow())) return;
   if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
   MachineApplyHostEvent(event);
 }

@@ -5,11 +5,10 @@
 #pragma once
 #include <cstdint>
 
-class StateDigest;
+#include "pc/host_event.h"
+#include "pc/retrace_rate.h"
 
-// One display frame of mode 13h, 70.086 Hz, in nanoseconds is
-// 1e12 / 70086; frame k starts at the epoch plus k frames.
-constexpr uint64_t RetraceRateMilliHz = 70086;
+class StateDigest;
 
 // A delivery point: host events, then due timer ticks (interrupt 8).
 // Nested calls from inside an interrupt handler do nothing.
@@ -45,19 +44,6 @@ void VgaDigestState(StateDigest& digest);
 void BiosKeysDigestState(StateDigest& digest);
 void MouseDriverDigestState(StateDigest& digest);
 
-// An input event as it reaches the PC: what the hosts hand in, what demos
-// record (the kinds' numbers are the demo file's tags).
-enum class HostEventKind : uint8_t {
-  Key = 1,        // A: set-1 scan code, bit 7 set when the key is let go; B: the character typed (0 for none)
-  MouseMove = 2,  // A, B: motion in driver units (x runs 0..639, y 0..199), added to the driver's position
-  MouseTo = 3,    // A, B: a position in driver units, where an absolute pointer now is
-  Button = 4,     // A: the button (0 left, 1 right); B: 1 pressed, 0 let go
-  Close = 5       // the close button, Ctrl-C, a termination or a hang-up: interrupt 23h; A, B are 0
-};
-struct HostEvent {
-  HostEventKind Kind;
-  int A, B;  // as the kind says
-};
 // The one way in for input: every host hands every event here, inside
 // HostPumpEvents. What the PC cannot deliver is dropped or clamped; then the
 // pause, the play controls (not in a replay) and the tap, when one is set,
