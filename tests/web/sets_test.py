@@ -109,7 +109,7 @@ HOSTILE = [
     ("Empty.dat", b"", "is no level set"),
     ("Too Many.dat", records(*range(1, 81)) + records(1), "is no level set"),
     ("..Second Try!.dat", records(30, 31), "levels/%s.DAT is another set of that name" % SET_NAME),
-    ("brambo.dat", records(2, 1), "brambo.DAT is another set of that name"),
+    ("brambo.dat", records(2, 1), ": BRAMBO.DAT is another set of that name"),
 ]
 
 
