@@ -98,7 +98,7 @@
       lines.push(p.name + ': ' + p.score + ' (level ' + p.level + ', lives ' + p.lives + ')');
     });
     report.halloffame.forEach(function (h) { lines.push('Hall of fame place ' + h.place + ': ' + h.name); });
-    lines.push('Rules ' + report.rules + ', ' + report.seconds + ' s of play.');
+    lines.push('Level set ' + report.set + ', rules ' + report.rules + ', ' + report.seconds + ' s of play.');
     verdict.textContent = lines.join('\n');
     verdict.dataset.verified = report.verified;
   }

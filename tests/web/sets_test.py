@@ -18,7 +18,9 @@ from browser_test import Failure, check, in_play, leave_game, save, title_matche
 
 site_dir = sys.argv[1]
 RECORD = 541
-LEVELS = open(os.path.join(site_dir, "..", "play", "BRAMBO.DAT"), "rb").read()
+PLAY = os.path.join(site_dir, "..", "play")
+LEVELS = open(os.path.join(PLAY, "BRAMBO.DAT"), "rb").read()
+SHIPPED = ["BRAMBO"] + sorted(name[:-4] for name in os.listdir(os.path.join(PLAY, "levels")) if name.endswith(".DAT"))
 folder = tempfile.mkdtemp(prefix="brambo-sets-")
 
 
@@ -74,13 +76,14 @@ def sets_listed(page):
 
 def test_an_opened_set_plays(page, fields):
     fields["shipped"] = play_field(page, "sets_shipped_play")
-    check(sets_listed(page) == ["*BRAMBO", "ENCORE"], "the sets listed: %r" % sets_listed(page))
+    check(sets_listed(page) == ["*BRAMBO"] + SHIPPED[1:], "the sets listed: %r" % sets_listed(page))
     open_set(page, SET_FILE)
     check(page.wait_for("location.search === '?--levels&%s' && WebHost.frames > 0" % SET_NAME, 30),
           "the opened set does not play: %r" % page.eval("[location.search, WebHost.exitCode, WebHost.frames]"))
     fields["set"] = play_field(page, "sets_opened_play")
     check(fields["set"] != fields["shipped"], "the opened set's game starts on the shipped first level")
-    check(sets_listed(page) == ["BRAMBO", "ENCORE", "*" + SET_NAME], "the sets listed: %r" % sets_listed(page))
+    check(sets_listed(page) == sorted(SHIPPED + ["*" + SET_NAME], key=lambda n: (n != "BRAMBO", n.strip("*"))),
+          "the sets listed: %r" % sets_listed(page))
     # Stored: the set as opened and its own hall of fame, beside the shipped one's.
     stored = page.eval(STORED)
     check(stored.get("/saved/levels/%s.DAT" % SET_NAME) == base64.b64encode(SET).decode(),
@@ -95,10 +98,17 @@ def test_the_set_survives_a_reload(page, fields):
     check(page.eval("location.search") == "?--levels&" + SET_NAME, "the address: %r" % page.eval("location.search"))
     # Picked again from the list on the shipped set's page.
     page.navigate(page.eval("location.href.split('?')[0]"))
-    check(page.wait_for("document.querySelectorAll('#sets a').length === 2", 30), "no list of sets")
+    check(page.wait_for("document.querySelectorAll('#sets a').length === %d" % len(SHIPPED), 30), "no list of sets")
     page.eval("[].filter.call(document.querySelectorAll('#sets a'), function (a) {"
               " return a.textContent === '%s'; })[0].click()" % SET_NAME)
     check(play_field(page, "sets_picked_play") == fields["set"], "the set picked from the list is not played")
+    # The game just kept replays on its set, which the check names.
+    check(page.wait_for("document.querySelector('#kept li') !== null", 20), "no game kept")
+    page.eval("document.querySelector('#kept li button').click()")
+    check(page.wait_for("document.getElementById('verdict').dataset.verified === 'true'", 60),
+          "the set's game does not verify: %r" % page.eval("document.getElementById('verdict').textContent"))
+    report = page.eval("document.getElementById('verdict').textContent")
+    check("Level set %s, rules" % SET_NAME in report, "the report: %r" % report)
 
 
 # Each is refused with a line saying so; the first only by the page, the
@@ -114,6 +124,7 @@ HOSTILE = [
 
 
 def test_hostile_files_are_refused(page, fields):
+    page.navigate(page.eval("location.href.split('?')[0]") + "?--levels&" + SET_NAME)
     check(page.wait_for("WebHost.frames > 0", 30), "the page does not start")
     address, before = page.eval("location.search"), page.eval(STORED)
     for name, contents, line in HOSTILE:
