@@ -65,7 +65,7 @@
       var item = document.createElement(playing ? 'strong' : 'a');
       item.textContent = name;
       if (!playing) item.href = name === 'BRAMBO' ? 'index.html' : '?--levels&' + encodeURIComponent(name);
-      list.append(' ', item);
+      list.append(item);
     });
   }
 
