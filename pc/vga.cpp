@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "pc/digest.h"
 #include "pc/dos.h"
 #include "pc/host.h"
-#include "pc/digest.h"
 #include "pc/machine.h"
 #include "pc/pause.h"
 
@@ -66,6 +66,4 @@ void MachineShownFrame(uint8_t frame[64000]) {
   PausePaint(frame);
 }
 
-void VgaDigestState(StateDigest& digest) {
-  digest.Add(Screen, Dac, VideoMode);
-}
+void VgaDigestState(StateDigest& digest) { digest.Add(Screen, Dac, VideoMode); }

@@ -17,13 +17,16 @@ class LevelSetTest : public HeadlessTest {
     std::filesystem::create_directory("levels");
   }
   // 'count' records of 541 bytes, each byte 'fill'.
-  static std::vector<uint8_t> Records(int count, uint8_t fill) { return std::vector<uint8_t>(size_t(541 * count), fill); }
+  static std::vector<uint8_t> Records(int count, uint8_t fill) {
+    return std::vector<uint8_t>(size_t(541 * count), fill);
+  }
 };
 
 TEST_F(LevelSetTest, ANameIsAFileNameInLevelsNeverAPath) {
   for (const char* good : {"EASY", "easy-2_b", "X", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})
     EXPECT_TRUE(LevelSetNameValid(good)) << good;
-  for (const char* bad : {"", "..", ".", "../BRAMBO", "a/b", "/etc/passwd", "A.B", "a b", "~x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
+  for (const char* bad :
+       {"", "..", ".", "../BRAMBO", "a/b", "/etc/passwd", "A.B", "a b", "~x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
     std::string error;
     EXPECT_FALSE(LevelSetNameValid(bad)) << bad;
     EXPECT_FALSE(UseLevelSet(bad, true, error)) << bad;
@@ -119,7 +122,8 @@ TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
   WriteFileBytes("elsewhere/HARD.DAT", Records(20, 5));
   WriteFileBytes("elsewhere/a.b.DAT", Records(1, 5));
   WriteFileBytes("elsewhere/SHORT.DAT", std::vector<uint8_t>(10, 5));
-  for (const char* path : {"/elsewhere/HARD.DAT", "/elsewhere/a.b.DAT", "/elsewhere/SHORT.DAT", "/elsewhere/NONE.DAT"}) {
+  for (const char* path :
+       {"/elsewhere/HARD.DAT", "/elsewhere/a.b.DAT", "/elsewhere/SHORT.DAT", "/elsewhere/NONE.DAT"}) {
     CurrentLevelSet = LevelSet();
     EXPECT_FALSE(EnterLevelSet(WorkDir + path, false, "bramboberry")) << path;
     EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << path;
@@ -133,8 +137,8 @@ TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
     EXPECT_FALSE(EnterLevelSet(WorkDir + "/elsewhere/" + file + ".DAT", false, "bramboberry"));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.substr(0, said.find(';')), std::string("bramboberry: ") +
-                                                 (file[0] == 'H' ? "levels/HARD.DAT" : "BRAMBO.DAT") +
-                                                 " is another set of that name");
+                                                  (file[0] == 'H' ? "levels/HARD.DAT" : "BRAMBO.DAT") +
+                                                  " is another set of that name");
   }
 }
 
