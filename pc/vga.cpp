@@ -27,6 +27,10 @@ void VgaPowerOn() {
   std::memset(Dac, 0, sizeof Dac);
 }
 
+void VgaPowerOff() {
+  if (VideoMode == Mode13h) BiosSetVideoMode(TextMode);
+}
+
 uint8_t BiosGetVideoMode() { return VideoMode; }
 
 void BiosSetVideoMode(uint8_t mode) {
