@@ -28,6 +28,7 @@ void GameStateReset() {
   DataStateReset();
   PlayStateReset();
   TitleStateReset();
+  LevelSetScreenStateReset();
   OutcomeStateReset();
 }
 

@@ -35,7 +35,7 @@ static uint64_t FrameStart(uint64_t frame) {
   return Epoch + uint64_t((unsigned __int128)frame * 1000000000000u / RetraceRateMilliHz);
 }
 
-void MachineReset() {
+static void PowerOn(bool keepScreen) {
   PausePowerOn();
   ControlsPowerOn();
   FastForward = false;
@@ -44,7 +44,7 @@ void MachineReset() {
   DosPowerOn();
   PitPowerOn();
   BiosKeysPowerOn();
-  VgaPowerOn();
+  VgaPowerOn(keepScreen);
   MouseDriverPowerOn(true);
   Epoch = MachineNow();
   NextFrame = 1;
@@ -52,6 +52,9 @@ void MachineReset() {
   WaitRetraceCalls = 0;
   Delivering = false;
 }
+
+void MachineReset() { PowerOn(false); }
+void MachineRestart() { PowerOn(true); }
 
 // The PC is switched on before main: every program starts with the BIOS
 // handlers in the vectors.
@@ -170,7 +173,7 @@ bool MachineCanDeliver(const HostEvent& e) {
 // through them when they were recorded.
 bool MachineTakesHostEvent(const HostEvent& event) {
   if (DemoApplying()) return DemoTakeHostEvent(event);
-  if (PauseTakesEvent(event) || (!DemoReplaying() && ControlsTakeEvent(event))) return true;
+  if (PauseTakesEvent(event) || (!DemoReplaying() && (ControlsTakeEvent(event) || AsideTakesEvent(event)))) return true;
   return DemoTakeHostEvent(event);
 }
 

@@ -24,6 +24,9 @@ uint64_t MachineRetraces();
 uint64_t MachineWaitRetraceCalls();
 // Power-on state of every service (the host resets its own).
 void MachineReset();
+// The same, but the host's screen stays open: the game, when its run
+// starts over on another level set.
+void MachineRestart();
 
 // The clock the machine runs on: the host's, or a virtual one that only the
 // waits move (a demo timed as fast as it can run; nothing is shown).
@@ -84,7 +87,7 @@ const uint8_t* VgaDacTable();  // 768 values as written
 inline uint8_t DacTo8Bit(uint8_t v) { return uint8_t((v & 63) << 2 | (v & 63) >> 4); }
 
 // Service internals used by the machine and the hosts.
-void VgaPowerOn();
+void VgaPowerOn(bool keepScreen);
 void BiosKeysPowerOn();
 void DosPowerOn();
 void DosRaiseAskedBreak();  // interrupt 23h, when a signal asked for it
