@@ -49,7 +49,7 @@ int16_t BigTextWidth(const std::string& text) {
 void Paint(uint8_t frame[64000]) {
   uint8_t* const screen = GfxSwapTarget(frame);
   FillBox(52, 52, 224, 148, 0);
-  DrawText(int16_t(160 - BigTextWidth("LEVEL SETS") / 2), HeadingY, "LEVEL SETS", 68);
+  DrawText(int16_t(160 - BigTextWidth("LEVELS") / 2), HeadingY, "LEVELS", 68);
   for (int line = 0; line < VisibleLines && First + line < int(Listing.size()); ++line) {
     const LevelSetEntry& entry = Listing[size_t(First + line)];
     const uint8_t y = uint8_t(Top + Spacing * line);
