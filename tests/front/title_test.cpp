@@ -55,14 +55,14 @@ TEST(ScrollerText, FromRules3TheBandNamesTheControlsAndTheLevelSets) {
     RulesVersion = rules;
     std::string band;
     for (int p = 0; p < 600; ++p) band += ScrollerCharacter(p);
-    const size_t menu = band.find("O - OPTIONS");
+    const size_t menu = band.find("G - GAMEPLAN ... O - OPTIONS");
     const size_t controls = band.find("C - CONTROLS"), sets = band.find("L - LEVEL SETS");
     if (rules < 3) {
       EXPECT_EQ(controls, std::string::npos) << rules;
       EXPECT_EQ(sets, std::string::npos) << rules;
       EXPECT_STREQ(ScrollerLine(4), ScrollerText[4]);
     } else {
-      EXPECT_LT(controls - menu, 20u) << band;
+      EXPECT_LT(controls - menu, 40u) << band;
       EXPECT_LT(sets, 240u);
       EXPECT_NE(band.find("PROGRAMMING, ARTWORK AND PICTURES BY"), std::string::npos) << band;
     }
