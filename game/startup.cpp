@@ -34,7 +34,6 @@ static void WindowClosed() { QuitProgram(); }
 static void StartOver(const std::string& set) {
   StartLevel = 1;
   WriteSettings();
-  RestoreKeyboardVector();
   std::string error;
   if (!UseLevelSet(set, false, error)) DosWriteLine(error);
   MachineRestart();

@@ -21,10 +21,10 @@ constexpr int16_t Left = 62, CountRight = 270;
 constexpr uint8_t HeadingY = 56, Top = 74, Spacing = 10, ProblemY = 176, HintY = 186;
 constexpr uint8_t EnterChar = 13, EscapeChar = 27, UpScanCode = 0x48, DownScanCode = 0x50;
 
+// Kept out of the game's digest, as the screen is kept out of the game:
+// the run never goes on once a set is chosen, it starts over.
 std::vector<LevelSetEntry> Listing;
 int Selected, First;
-// Kept apart from the game's digest: the run never goes on once a set is
-// chosen, it starts over.
 std::string Chosen;
 
 void Open() {

@@ -12,38 +12,16 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Run, check, SCREEN_W, SCREEN_H  # noqa: E402
+from harness import Run, check, hall_of_fame  # noqa: E402
+from picture import lit, shot  # noqa: E402
 
 program, play_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
-shots = os.environ.get("E2E_SHOTS")  # a folder to keep the screenshots in, if wanted
-
-LEFT, TOP = (SCREEN_W - 960) // 2, (SCREEN_H - 720) // 2
 
 
-class Picture:
-    """One screenshot, read as the 320 x 200 picture."""
-
-    def __init__(self, run, name):
-        path = run.path(name + ".png")
-        run.screenshot(path)
-        if shots:
-            os.makedirs(shots, exist_ok=True)
-            subprocess.run(["cp", path, shots])
-        self.rgb = subprocess.run(["convert", path, "rgb:-"], capture_output=True, check=True).stdout
-
-    def at(self, x, y):
-        sx, sy = LEFT + int(3 * x + 1), TOP + int(3.6 * y + 1)
-        i = 3 * (sy * SCREEN_W + sx)
-        return tuple(self.rgb[i:i + 3])
-
-    def lit(self, x0, y0, x1, y1):
-        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if sum(self.at(x, y)) > 60)
-
-
-def marked_line(p):
+def marked_line(raw):
     """The line of the set list that the selection mark stands at (0..9), or None."""
     for line in range(10):
-        if p.lit(56, 74 + 10 * line + 3, 59, 74 + 10 * line + 8) >= 10:
+        if lit(raw, 56, 74 + 10 * line + 3, 59, 74 + 10 * line + 8) >= 10:
             return line
     return None
 
@@ -57,22 +35,6 @@ def scrambled(entries):
             out.append(ord(c) ^ key)
             key = 0 if key == 254 else key + 1
     return bytes(out)
-
-
-def scores_of(hi):
-    """The ten "name@score" entries of a hall-of-fame file."""
-    entries, i = [], 0
-    for _ in range(10):
-        key, i, entry = hi[i], i + 1, ""
-        while True:
-            c = chr(hi[i] ^ key)
-            i += 1
-            key = 0 if key == 254 else key + 1
-            if c == "!":
-                break
-            entry += c
-        entries.append(entry)
-    return entries
 
 
 # Two levels where every berry bursts at a hit: a launch scores at once;
@@ -97,22 +59,22 @@ with Run(program, play_dir, args=["--record", "run.dem"]) as run:
 
     run.type("l")
     run.sleep(0.5)
-    listing = Picture(run, "sets")
+    listing = shot(run, "sets")
     check(marked_line(listing) == 0, "the list does not start at the set in use, BRAMBO")
-    check(listing.lit(62, 94, 100, 101) > 0 and listing.lit(226, 84, 271, 91) > 0, "no lines BROKEN and EASY")
+    check(lit(listing, 62, 94, 100, 101) > 0 and lit(listing, 226, 84, 271, 91) > 0, "no lines BROKEN and EASY")
     run.key("Down")
     run.sleep(0.3)
-    check(marked_line(Picture(run, "sets_down")) == 1, "Down does not move the mark")
+    check(marked_line(shot(run, "sets_down")) == 1, "Down does not move the mark")
     run.key("Return")  # BROKEN is unusable: the screen stays
     run.sleep(0.3)
-    check(marked_line(Picture(run, "sets_broken")) == 1, "Enter on the damaged set left the screen")
+    check(marked_line(shot(run, "sets_broken")) == 1, "Enter on the damaged set left the screen")
     run.key("Down")
     run.sleep(0.3)
     run.key("Return")
     run.sleep(3.0)  # the title's closing, and the run starts over on EASY
     run.type("l")
     run.sleep(0.5)
-    check(marked_line(Picture(run, "sets_again")) == 2, "the set in use is not EASY after the choice")
+    check(marked_line(shot(run, "sets_again")) == 2, "the set in use is not EASY after the choice")
     run.key("Escape")
     run.sleep(0.5)
 
@@ -126,8 +88,8 @@ with Run(program, play_dir, args=["--record", "run.dem"]) as run:
         run.mouse_to(160, 100)
         run.click(1)
         run.sleep(3.0)
-        p = Picture(run, "play")
-        prompt = p.lit(2, 60, 44, 190) == 0 and p.lit(21, 30, 46, 45) > 10  # "ENTER YOUR"
+        p = shot(run, "play")
+        prompt = lit(p, 2, 60, 44, 190) == 0 and lit(p, 21, 30, 46, 45) > 10  # "ENTER YOUR"
     check(prompt, "no name prompt after the game on EASY")
     run.sleep(1.2)
     run.type("setter")
@@ -138,7 +100,7 @@ with Run(program, play_dir, args=["--record", "run.dem"]) as run:
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
 
     check(run.read_file("BRAMBO.HI") == shipped_hi, "BRAMBO.HI changed on a game of another set")
-    entries = scores_of(run.read_file("levels/EASY.HI"))
+    entries, _ = hall_of_fame(run.read_file("levels/EASY.HI"))
     check(any(e.startswith("setter@") for e in entries), "no entry in levels/EASY.HI: %r" % entries)
 
     # The kept game and the recording asked for both start at the choice.
