@@ -2,8 +2,8 @@
 
 #include "game/data/settings.h"
 #include "game/front/front.h"
-#include "game/play/berries.h"
 #include "game/gamestate.h"
+#include "game/play/berries.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"

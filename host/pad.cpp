@@ -6,13 +6,13 @@
 // Escape, Return, O, F1, ...), in any case.
 #include "host/pad.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include <vector>
 
@@ -35,16 +35,31 @@ struct NamedKey {
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = [] {
     std::vector<NamedKey> all = {
-        {"Escape", EscapeScanCode, 27}, {"Backspace", 0x0E, 8}, {"Tab", 0x0F, 9}, {"Return", 0x1C, 13},
-        {"Space", 0x39, ' '}, {"Home", 0x47, 0}, {"Up", UpScanCode, 0}, {"PageUp", 0x49, 0},
-        {"Left", LeftScanCode, 0}, {"Right", RightScanCode, 0}, {"End", 0x4F, 0}, {"Down", DownScanCode, 0},
-        {"PageDown", 0x51, 0}, {"Insert", 0x52, 0}, {"Delete", 0x53, 0}, {"F11", 0x57, 0}, {"F12", 0x58, 0},
+        {"Escape", EscapeScanCode, 27},
+        {"Backspace", 0x0E, 8},
+        {"Tab", 0x0F, 9},
+        {"Return", 0x1C, 13},
+        {"Space", 0x39, ' '},
+        {"Home", 0x47, 0},
+        {"Up", UpScanCode, 0},
+        {"PageUp", 0x49, 0},
+        {"Left", LeftScanCode, 0},
+        {"Right", RightScanCode, 0},
+        {"End", 0x4F, 0},
+        {"Down", DownScanCode, 0},
+        {"PageDown", 0x51, 0},
+        {"Insert", 0x52, 0},
+        {"Delete", 0x53, 0},
+        {"F11", 0x57, 0},
+        {"F12", 0x58, 0},
     };
     static const char Letters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
     for (unsigned i = 0; i + 1 < sizeof Letters; ++i) {
-      if (Letters[i] != 0) all.push_back({std::string(1, Letters[i]), uint8_t(0x10 + i), uint8_t(Letters[i] - 'A' + 'a')});
+      if (Letters[i] != 0)
+        all.push_back({std::string(1, Letters[i]), uint8_t(0x10 + i), uint8_t(Letters[i] - 'A' + 'a')});
     }
-    for (int d = 1; d <= 10; ++d) all.push_back({std::string(1, char('0' + d % 10)), uint8_t(0x01 + d), uint8_t('0' + d % 10)});
+    for (int d = 1; d <= 10; ++d)
+      all.push_back({std::string(1, char('0' + d % 10)), uint8_t(0x01 + d), uint8_t('0' + d % 10)});
     for (int f = 1; f <= 10; ++f) all.push_back({"F" + std::to_string(f), uint8_t(0x3A + f), 0});
     return all;
   }();
@@ -52,9 +67,27 @@ const std::vector<NamedKey>& NamedKeys() {
 }
 
 const char* const ButtonNames[PadButtonCount] = {
-    "a",          "b",          "x",      "y",      "back",          "guide",          "start",
-    "leftstick",  "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
-    "dpright",    "misc1",      "paddle1", "paddle2", "paddle3",     "paddle4",        "touchpad",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "misc1",
+    "paddle1",
+    "paddle2",
+    "paddle3",
+    "paddle4",
+    "touchpad",
 };
 
 PadAction Action(PadAction::Kind what, int value = 0) {
@@ -76,9 +109,12 @@ bool ParseAction(const std::string& value, PadAction& action) {
     PadAction::Kind What;
     int Value;
   } Named[] = {
-      {"none", PadAction::None, 0},        {"click-left", PadAction::MouseButton, 0},
-      {"click-right", PadAction::MouseButton, 1}, {"move-left", PadAction::Move, -1},
-      {"move-right", PadAction::Move, 1},  {"p-or-escape", PadAction::POrEscape, 0},
+      {"none", PadAction::None, 0},
+      {"click-left", PadAction::MouseButton, 0},
+      {"click-right", PadAction::MouseButton, 1},
+      {"move-left", PadAction::Move, -1},
+      {"move-right", PadAction::Move, 1},
+      {"p-or-escape", PadAction::POrEscape, 0},
   };
   for (const auto& named : Named) {
     if (value == named.Name) {
@@ -141,8 +177,9 @@ PadSettings DefaultPadSettings() {
 
 PadSettings ReadPadSettings(const std::string& text, std::string& problems) {
   PadSettings settings = DefaultPadSettings();
-  problems += ReadSettingLines(
-      text, [&settings](const std::string& name, const std::string& value) { return ApplyLine(name, value, settings); });
+  problems += ReadSettingLines(text, [&settings](const std::string& name, const std::string& value) {
+    return ApplyLine(name, value, settings);
+  });
   return settings;
 }
 

@@ -10,9 +10,28 @@
 #include "pc/machine.h"
 
 enum PadButton {
-  PadButtonA, PadButtonB, PadButtonX, PadButtonY, PadButtonBack, PadButtonGuide, PadButtonStart, PadButtonLeftStick, PadButtonRightStick, PadButtonLeftShoulder,
-  PadButtonRightShoulder, PadButtonDpadUp, PadButtonDpadDown, PadButtonDpadLeft, PadButtonDpadRight, PadButtonMisc1, PadButtonPaddle1, PadButtonPaddle2,
-  PadButtonPaddle3, PadButtonPaddle4, PadButtonTouchpad, PadButtonCount
+  PadButtonA,
+  PadButtonB,
+  PadButtonX,
+  PadButtonY,
+  PadButtonBack,
+  PadButtonGuide,
+  PadButtonStart,
+  PadButtonLeftStick,
+  PadButtonRightStick,
+  PadButtonLeftShoulder,
+  PadButtonRightShoulder,
+  PadButtonDpadUp,
+  PadButtonDpadDown,
+  PadButtonDpadLeft,
+  PadButtonDpadRight,
+  PadButtonMisc1,
+  PadButtonPaddle1,
+  PadButtonPaddle2,
+  PadButtonPaddle3,
+  PadButtonPaddle4,
+  PadButtonTouchpad,
+  PadButtonCount
 };
 
 // What a button or a trigger does while it is held.

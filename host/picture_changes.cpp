@@ -19,7 +19,8 @@ static void RowsShowing(const uint8_t* frame, const bool recoloured[256], bool r
   for (int y = 0; y < ScreenHeight; ++y) rows[y] = false;
   const uint8_t* end = frame + ScreenWidth * ScreenHeight;
   for (int e = 0; e < count; ++e) {
-    for (const uint8_t* at = frame; (at = static_cast<const uint8_t*>(std::memchr(at, entries[e], size_t(end - at))));) {
+    for (const uint8_t* at = frame;
+         (at = static_cast<const uint8_t*>(std::memchr(at, entries[e], size_t(end - at))));) {
       const int y = int(at - frame) / ScreenWidth;
       rows[y] = true;
       at = frame + (y + 1) * ScreenWidth;

@@ -57,9 +57,7 @@ void RestoreKeyboardVector() {
   if (SavedKeyboardVector != nullptr) DosSetVector(9, SavedKeyboardVector);
 }
 
-void ClearKeyState() {
-  std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState);
-}
+void ClearKeyState() { std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState); }
 
 void KeyboardStateReset() {
   ClearKeyState();

@@ -12,10 +12,24 @@ struct KeyStateFlags {
 
 // Set-1 make codes of the keys the game watches.
 enum ScanCode : uint8_t {
-  ScanEscape = 0x01, ScanQ = 0x10, ScanR = 0x13, ScanY = 0x15, ScanCtrl = 0x1D,
-  ScanS = 0x1F, ScanLeftShift = 0x2A, ScanZ = 0x2C, ScanRightShift = 0x36,
-  ScanAlt = 0x38, ScanSpace = 0x39, ScanF1 = 0x3B, ScanF10 = 0x44,
-  ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0x50, ScanDelete = 0x53,
+  ScanEscape = 0x01,
+  ScanQ = 0x10,
+  ScanR = 0x13,
+  ScanY = 0x15,
+  ScanCtrl = 0x1D,
+  ScanS = 0x1F,
+  ScanLeftShift = 0x2A,
+  ScanZ = 0x2C,
+  ScanRightShift = 0x36,
+  ScanAlt = 0x38,
+  ScanSpace = 0x39,
+  ScanF1 = 0x3B,
+  ScanF10 = 0x44,
+  ScanUp = 0x48,
+  ScanLeft = 0x4B,
+  ScanRight = 0x4D,
+  ScanDown = 0x50,
+  ScanDelete = 0x53,
 };
 
 extern volatile KeyStateFlags KeyState;

@@ -7,13 +7,13 @@
 #include "levels/levelfile.h"
 
 // Editor state (editor.cpp); the grids are zero at start.
-extern Grid EditGrid;              // the level being edited
-extern Grid EditClipboard;         // copy-and-paste store, never saved
-extern uint8_t CurrentLevel;       // shown, saved by S, replaced by L
-extern uint8_t FirstEditableLevel; // 21, or 1 with the switch
-extern uint8_t SelectedKind;       // 0..11, written by a left click
-extern uint8_t SelectedStatus;     // 0..3, written by every click
-extern uint8_t SelectedHits;       // 1..19, written by every click
+extern Grid EditGrid;               // the level being edited
+extern Grid EditClipboard;          // copy-and-paste store, never saved
+extern uint8_t CurrentLevel;        // shown, saved by S, replaced by L
+extern uint8_t FirstEditableLevel;  // 21, or 1 with the switch
+extern uint8_t SelectedKind;        // 0..11, written by a left click
+extern uint8_t SelectedStatus;      // 0..3, written by every click
+extern uint8_t SelectedHits;        // 1..19, written by every click
 
 // editor_state.cpp. Everything above, the mouse and the drawing module as
 // the program is loaded, and the digest of it all.

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "leveledit/editor.h"
+#include "pc/demo.h"
 #include "shell/command_line.h"
 #include "shell/datadir.h"
 #include "shell/levelsets.h"
-#include "pc/demo.h"
 
 int main(int argc, char** argv) {
   const ProgramText text{"bramboberry-editor", "The level editor of Shooting Bramboberry.", ForEditor};

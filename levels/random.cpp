@@ -9,9 +9,7 @@ static uint32_t NextSeed() {
   return Seed;
 }
 
-uint16_t Random(uint16_t n) {
-  return uint16_t((uint64_t(NextSeed()) * n) >> 32);
-}
+uint16_t Random(uint16_t n) { return uint16_t((uint64_t(NextSeed()) * n) >> 32); }
 
 void Randomize() {
   uint8_t hour, minute, second, hundredths;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-uint16_t Random(uint16_t n);   // 0 to n - 1; 0 when n is 0
+uint16_t Random(uint16_t n);  // 0 to n - 1; 0 when n is 0
 // Reseeds from the time of day: the title animation on every pass and
 // FetchPlayerGrid at the start of every level and turn.
 void Randomize();

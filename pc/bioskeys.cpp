@@ -12,8 +12,8 @@
 static uint16_t Buffer[16];
 static unsigned Head, Tail;
 static uint8_t Port60;
-static uint8_t EventCharacter;   // what the host says the key types
-static int PendingScanCode = -1; // second half of an extended key read
+static uint8_t EventCharacter;    // what the host says the key types
+static int PendingScanCode = -1;  // second half of an extended key read
 static uint64_t CallsAtLastEmptyTest = ~uint64_t(0);
 
 uint8_t KeyboardPort60() { return Port60; }
@@ -21,10 +21,14 @@ uint8_t KeyboardPort60() { return Port60; }
 // Ctrl, the shifts, Alt and the three locks type nothing.
 static bool IsModifier(uint8_t code) {
   switch (code) {
-    case 0x1D: case 0x2A: case 0x36: case 0x38: case 0x3A: case 0x45: case 0x46:
-      return true;
-    default:
-      return false;
+    case 0x1D:
+    case 0x2A:
+    case 0x36:
+    case 0x38:
+    case 0x3A:
+    case 0x45:
+    case 0x46: return true;
+    default: return false;
   }
 }
 
@@ -111,6 +115,4 @@ void BiosFlushKeys() {
   PendingScanCode = -1;
 }
 
-void BiosKeysDigestState(StateDigest& digest) {
-  digest.Add(Buffer, Head, Tail, PendingScanCode);
-}
+void BiosKeysDigestState(StateDigest& digest) { digest.Add(Buffer, Head, Tail, PendingScanCode); }

@@ -16,14 +16,14 @@ constexpr double StartPixels = 2, TopPixels = 8, RampSeconds = 0.25;
 constexpr double FramesPerSecond = RetraceRateMilliHz / 1000.0;
 
 bool InPlay;
-bool Emitting;              // our own events pass the controls untouched
-bool SteerHeld[2];          // left, right
-uint64_t SteerSince;        // MachineNow time the steering began
+bool Emitting;        // our own events pass the controls untouched
+bool SteerHeld[2];    // left, right
+uint64_t SteerSince;  // MachineNow time the steering began
 uint64_t LastMotion;
-double SteerRest;           // a fraction of a driver unit
+double SteerRest;  // a fraction of a driver unit
 double MotionRestX, MotionRestY;
-bool ButtonHeld[2];         // pressed by a control
-bool KeyHeld[4];            // the arrow keys pressed by a control: up, down, left, right
+bool ButtonHeld[2];  // pressed by a control
+bool KeyHeld[4];     // the arrow keys pressed by a control: up, down, left, right
 constexpr uint8_t Arrows[4] = {UpKey, DownKey, LeftKey, RightKey};
 
 void Emit(const HostEvent& event) {

@@ -12,7 +12,16 @@
 #include "pc/machine.h"
 
 enum ControlAction : uint8_t {
-  SteerLeft, SteerRight, BendUp, BendDown, Launch, GadgetLeft, GadgetRight, SpeedUp, PauseGame, ControlActionCount
+  SteerLeft,
+  SteerRight,
+  BendUp,
+  BendDown,
+  Launch,
+  GadgetLeft,
+  GadgetRight,
+  SpeedUp,
+  PauseGame,
+  ControlActionCount
 };
 
 struct ControlSettings {

@@ -54,7 +54,7 @@ struct Record {
   uint64_t Retrace, Point;  // the stamp
   int64_t A, B;             // a game's end: B indexes the outcomes
   uint64_t Digest, ScreenDigest, LevelFile;
-  size_t Offset;            // where it starts in the file
+  size_t Offset;  // where it starts in the file
 };
 
 // A demo file as read: what the run started from, its records, and what
@@ -115,9 +115,9 @@ std::string BrokenRule(const Record& r, RecordOrder& order) {
   }
   if (order.LastInput != nullptr && !Before(order.LastInput->Retrace, order.LastInput->Point, r))
     return "the end stamped before the input event it follows";
-  const bool inLastInterval = order.Checkpoints == 0 ? r.Retrace == 0
-                                                      : r.Retrace >= lastCheckpoint &&
-                                                            r.Retrace <= lastCheckpoint + CheckpointRetraces;
+  const bool inLastInterval = order.Checkpoints == 0
+                                  ? r.Retrace == 0
+                                  : r.Retrace >= lastCheckpoint && r.Retrace <= lastCheckpoint + CheckpointRetraces;
   return inLastInterval ? "" : "the end out of its place among the checkpoints";
 }
 
@@ -307,7 +307,8 @@ void StartRecording(const std::vector<std::string>& args) {
     // will: only a file (or a device such as /dev/null) is written.
     const int fd = open(DemoPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat file;
-    const bool pipe = fd >= 0 ? fstat(fd, &file) != 0 || S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode) : errno == ENXIO;
+    const bool pipe =
+        fd >= 0 ? fstat(fd, &file) != 0 || S_ISFIFO(file.st_mode) || S_ISSOCK(file.st_mode) : errno == ENXIO;
     if (pipe) {
       if (fd >= 0) close(fd);
       Refuse("Cannot write the demo " + DemoPath + ": it is not a file.");
@@ -355,10 +356,22 @@ void WriteEvent(const HostEvent& e) {
   PutByte(uint8_t(e.Kind));
   PutStamp();
   switch (e.Kind) {
-    case HostEventKind::Key: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
-    case HostEventKind::MouseMove: PutSigned(e.A); PutSigned(e.B); break;
-    case HostEventKind::MouseTo: PutSigned(e.A); PutSigned(e.B); break;
-    case HostEventKind::Button: PutByte(uint8_t(e.A)); PutByte(uint8_t(e.B)); break;
+    case HostEventKind::Key:
+      PutByte(uint8_t(e.A));
+      PutByte(uint8_t(e.B));
+      break;
+    case HostEventKind::MouseMove:
+      PutSigned(e.A);
+      PutSigned(e.B);
+      break;
+    case HostEventKind::MouseTo:
+      PutSigned(e.A);
+      PutSigned(e.B);
+      break;
+    case HostEventKind::Button:
+      PutByte(uint8_t(e.A));
+      PutByte(uint8_t(e.B));
+      break;
     case HostEventKind::Close: break;
   }
 }
@@ -396,7 +409,6 @@ void Apply(const HostEvent& e) {
   MachineHostEvent(e);
   Applying = false;
 }
-
 
 // --- playing -------------------------------------------------------------
 
@@ -501,8 +513,9 @@ DemoFile ParseDemo(const std::vector<uint8_t>& data, const std::string& path, ui
   }
   const uint8_t program = in.Byte();
   if (expected != 0 && program != expected) {
-    file.Error = path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
-                                                                : " was recorded in the game, not in the level editor.");
+    file.Error =
+        path + (program == uint8_t(DemoProgram::Editor) ? " was recorded in the level editor, not in the game."
+                                                        : " was recorded in the game, not in the level editor.");
     return file;
   }
   file.Rules = version == 1 ? 1 : in.Varint();
@@ -631,11 +644,11 @@ bool Due(const Record& r) {
 // --- the viewer: --playdemo's own keys -------------------------------------
 
 constexpr int Speeds[] = {1, 2, 4, 8, 16, 32};  // quarters: 1/4x to 8x
-constexpr uint64_t SkipRetraces = 701;           // 10 s
+constexpr uint64_t SkipRetraces = 701;          // 10 s
 int Speed = 2;
 bool ViewerPaused;
-uint64_t SkipUntil;     // the frame start a skip runs to, 0 when none
-size_t SkipToRecord;    // or the record it runs to: a kept game's start
+uint64_t SkipUntil;   // the frame start a skip runs to, 0 when none
+size_t SkipToRecord;  // or the record it runs to: a kept game's start
 
 void SetViewerClock() { MachineSetClockRate(ViewerPaused ? 0 : Speeds[Speed]); }
 
@@ -690,7 +703,7 @@ void SkipToKeptGame() {
 void ViewerKey(uint8_t scanCode) {
   const bool faster = scanCode == 0x0D || scanCode == 0x4E;  // + (on =) and the keypad's
   const bool slower = scanCode == 0x0C || scanCode == 0x4A;  // - and the keypad's
-  if (scanCode == 0x39) {                                     // Space
+  if (scanCode == 0x39) {                                    // Space
     ViewerPaused = !ViewerPaused;
   } else if (faster || slower) {
     Speed = std::max(0, std::min(5, Speed + (faster ? 1 : -1)));

@@ -59,8 +59,8 @@ std::string FreeName(const std::string& dir, const DemoOutcome& outcome) {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M", &local);
-  const std::string base = std::string(stamp) + "_P1-" +
-                           std::to_string(outcome.Players.empty() ? 0 : outcome.Players[0].Score);
+  const std::string base =
+      std::string(stamp) + "_P1-" + std::to_string(outcome.Players.empty() ? 0 : outcome.Players[0].Score);
   std::string name = base + ".dem";
   // Two games ended within a minute: the later one sorts after.
   for (int n = 2; access((dir + "/" + name).c_str(), F_OK) == 0; ++n) name = base + "~" + std::to_string(n) + ".dem";
@@ -100,7 +100,6 @@ void KeepGame(const std::string& dir, const std::vector<uint8_t>& demo, const De
   RemoveOldGames(dir);
 }
 
-
 int DemoListKept(const std::string& dir) {
   const std::vector<std::string> names = KeptNames(dir);
   if (names.empty()) std::printf("No games are kept in %s.\n", dir.c_str());
@@ -114,7 +113,8 @@ int DemoListKept(const std::string& dir) {
     std::string line = name.substr(0, 10) + " " + name.substr(11, 2) + ":" + name.substr(13, 2) + " ";
     for (size_t i = 0; i < outcome.Players.size(); ++i) {
       const DemoPlayer& p = outcome.Players[i];
-      line += (i > 0 ? ", " : " ") + p.Name + ": " + std::to_string(p.Score) + " (level " + std::to_string(p.Level) + ")";
+      line +=
+          (i > 0 ? ", " : " ") + p.Name + ": " + std::to_string(p.Score) + " (level " + std::to_string(p.Level) + ")";
     }
     if (outcome.Set != ShippedSetName) line += "  set " + outcome.Set;
     if (!outcome.HallOfFame.empty()) line += "  hall of fame";

@@ -59,9 +59,11 @@ std::string DemoReportText(const std::string& path, const DemoVerdict& v) {
   }
   for (const DemoHallPlace& h : v.Outcome.HallOfFame)
     text += "  hall of fame:  place " + std::to_string(h.Place) + ", " + h.Name + " " + std::to_string(h.Score) + "\n";
-  if (v.HeaderRead) text += "  time:          " + Seconds(v.Retraces) + " s (" + std::to_string(v.Retraces) + " retraces)\n";
-  text += "A replay shows that these inputs produce this result; it cannot show that a person played them,\n"
-          "or at full speed.\n";
+  if (v.HeaderRead)
+    text += "  time:          " + Seconds(v.Retraces) + " s (" + std::to_string(v.Retraces) + " retraces)\n";
+  text +=
+      "A replay shows that these inputs produce this result; it cannot show that a person played them,\n"
+      "or at full speed.\n";
   text += v.Verified ? "verified\n" : v.Reason + "\n";
   return text;
 }

@@ -12,9 +12,9 @@ struct DemoVerdict {
   DemoProgram Program = DemoProgram::Game;
   bool HeaderRead = false;  // the rules and the level digest below are known
   int Rules = 0;
-  uint64_t Levels = 0;      // the level file's digest the run was recorded with
+  uint64_t Levels = 0;  // the level file's digest the run was recorded with
   DemoOutcome Outcome;
-  uint64_t Retraces = 0;    // frame starts the replay passed
+  uint64_t Retraces = 0;  // frame starts the replay passed
 };
 
 // The lines for a person, the last one "verified" or the reason (demo.cpp).

@@ -16,12 +16,16 @@ class StateDigest {
   }
   // Plain values and arrays of them by their bytes, strings by their text.
   template <typename... T>
-  void Add(const T&... values) { (One(values), ...); }
+  void Add(const T&... values) {
+    (One(values), ...);
+  }
   uint64_t Result() const { return Value; }
 
  private:
   template <typename T>
-  void One(const T& value) { Bytes(&value, sizeof value); }
+  void One(const T& value) {
+    Bytes(&value, sizeof value);
+  }
   void One(const std::string& text) {
     One(uint64_t(text.size()));
     Bytes(text.data(), text.size());

@@ -30,8 +30,7 @@ std::FILE* DosOpenRead(const std::string& name);
 // and written (for root: that its owner may write), else left exactly as
 // it is, as it is in a folder that may not be written. False when the
 // file was not written.
-bool DosWriteFile(const std::string& name, const std::string& tempName,
-                  const std::function<bool(std::FILE*)>& write);
+bool DosWriteFile(const std::string& name, const std::string& tempName, const std::function<bool(std::FILE*)>& write);
 // Runs 'update' (a read, a merge and a DosWriteFile of 'name') holding an
 // advisory lock on the lock file beside it, 'name' and ".LCK", so that
 // programs updating the file at once take their turns and none loses what

@@ -126,8 +126,7 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-bool DosWriteFile(const std::string& name, const std::string& tempName,
-                  const std::function<bool(std::FILE*)>& write) {
+bool DosWriteFile(const std::string& name, const std::string& tempName, const std::function<bool(std::FILE*)>& write) {
   std::string path = DosResolveName(name);
   if (!FollowLinks(path)) return false;
   struct stat old;
@@ -137,8 +136,8 @@ bool DosWriteFile(const std::string& name, const std::string& tempName,
   // is not ours to replace. Root may write anything, so for root a file
   // its owner may not write is not to be written either.
   const int oldFd = exists ? open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
-  const bool mayWrite = oldFd >= 0 && fstat(oldFd, &old) == 0 && S_ISREG(old.st_mode) &&
-                        (geteuid() != 0 || (old.st_mode & S_IWUSR) != 0);
+  const bool mayWrite =
+      oldFd >= 0 && fstat(oldFd, &old) == 0 && S_ISREG(old.st_mode) && (geteuid() != 0 || (old.st_mode & S_IWUSR) != 0);
   if (oldFd >= 0) close(oldFd);
   if (exists && !mayWrite) return false;
   // In a folder that may not be written nothing is written: writing the

@@ -12,13 +12,13 @@
 #include "pc/host.h"
 #include "pc/pause.h"
 
-static uint64_t Epoch;          // MachineNow time of frame 0 of the schedule
-static uint64_t NextFrame;      // number of the next frame start
-static uint64_t Retraces;       // frame starts passed
+static uint64_t Epoch;      // MachineNow time of frame 0 of the schedule
+static uint64_t NextFrame;  // number of the next frame start
+static uint64_t Retraces;   // frame starts passed
 static uint64_t WaitRetraceCalls;
 static bool Delivering;
-static bool Virtual;            // no host: a clock that only the waits move
-static bool FastForward;        // the viewer's skip: that clock, the window kept open
+static bool Virtual;      // no host: a clock that only the waits move
+static bool FastForward;  // the viewer's skip: that clock, the window kept open
 static uint64_t VirtualClock;
 // The replay viewer's speed: since RateHostBase the PC's time runs at
 // RateQuarters / 4 of the host's (0: it stands still).

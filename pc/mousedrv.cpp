@@ -141,9 +141,8 @@ void MachineMouseButton(int button, bool down) {
 
 // The arrow the driver draws in mode 13h: '#' white, '.' black outline.
 static const char* const Arrow[] = {
-    ".",         "..",        ".#.",       ".##.",      ".###.",     ".####.",
-    ".#####.",   ".######.",  ".#######.", ".#####....", ".##.##.",  ".#. .##.",
-    "..  .##.",  "     .##.", "     ...",
+    ".",         "..",         ".#.",     ".##.",     ".###.",    ".####.",    ".#####.",  ".######.",
+    ".#######.", ".#####....", ".##.##.", ".#. .##.", "..  .##.", "     .##.", "     ...",
 };
 
 void MouseDriverDrawPointer(uint8_t frame[64000]) {

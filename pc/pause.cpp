@@ -40,8 +40,10 @@ void PauseBegin() {
 
 void PausePaint(uint8_t frame[64000]) {
   if (!Paused) return;
-  if (Aside != nullptr) Aside->Paint(frame);
-  else if (Picture != nullptr) Picture(frame);
+  if (Aside != nullptr)
+    Aside->Paint(frame);
+  else if (Picture != nullptr)
+    Picture(frame);
 }
 
 void MachineOfferAside(uint8_t scanCode, const AsideScreen* screen) {

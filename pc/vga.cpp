@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "pc/digest.h"
 #include "pc/dos.h"
 #include "pc/host.h"
-#include "pc/digest.h"
 #include "pc/machine.h"
 #include "pc/pause.h"
 
@@ -74,6 +74,4 @@ void MachineShownFrame(uint8_t frame[64000]) {
   PausePaint(frame);
 }
 
-void VgaDigestState(StateDigest& digest) {
-  digest.Add(Screen, Dac, VideoMode);
-}
+void VgaDigestState(StateDigest& digest) { digest.Add(Screen, Dac, VideoMode); }

@@ -131,10 +131,10 @@ class PostgresDatabase : public Database {
                         "the verifier was stopped too often before it finished", job.Id);
           continue;
         }
-        const pqxx::row claimed = w.exec_params1(
-            "UPDATE runs SET status = 'verifying', claimed_by = $1, claimed_ms = " NOW_MS
-            ", attempts = $2 WHERE id = $3 RETURNING demo",
-            worker, job.Attempts, job.Id);
+        const pqxx::row claimed =
+            w.exec_params1("UPDATE runs SET status = 'verifying', claimed_by = $1, claimed_ms = " NOW_MS
+                           ", attempts = $2 WHERE id = $3 RETURNING demo",
+                           worker, job.Attempts, job.Id);
         job.Demo = Bytes(claimed[0]);
         return job;
       }

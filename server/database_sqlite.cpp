@@ -98,8 +98,8 @@ class Statement {
 class SqliteDatabase : public Database {
  public:
   explicit SqliteDatabase(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
       const std::string why = Db != nullptr ? sqlite3_errmsg(Db) : "out of memory";
       sqlite3_close(Db);
       throw DatabaseError("cannot open the database " + file + ": " + why);
@@ -127,9 +127,10 @@ class SqliteDatabase : public Database {
     Transaction t(*this);
     const int64_t now = NowMs();
     for (;;) {
-      Statement next(Db,
-                     "SELECT id, attempts FROM runs WHERE status = 'queued' OR (status = 'verifying' AND claimed_ms < ?)"
-                     " ORDER BY id LIMIT 1");
+      Statement next(
+          Db,
+          "SELECT id, attempts FROM runs WHERE status = 'queued' OR (status = 'verifying' AND claimed_ms < ?)"
+          " ORDER BY id LIMIT 1");
       if (!next.Bind(now - leaseMs).Step()) {
         t.Commit();
         return std::nullopt;

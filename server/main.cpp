@@ -77,10 +77,12 @@ int Serve(const ServerOptions& options) {
   Site site{*db, settings, RateLimit(options.RateLimit), [&workers] { workers.Wake(); }};
   httplib::Server server;
   SetUpSite(server, site);
-  const int port = options.ListenPort == 0 ? server.bind_to_any_port(options.ListenHost)
-                                           : (server.bind_to_port(options.ListenHost, options.ListenPort) ? options.ListenPort : -1);
+  const int port = options.ListenPort == 0
+                       ? server.bind_to_any_port(options.ListenHost)
+                       : (server.bind_to_port(options.ListenHost, options.ListenPort) ? options.ListenPort : -1);
   if (port < 0) {
-    std::fprintf(stderr, "bramboberry-server: cannot listen on %s:%d\n", options.ListenHost.c_str(), options.ListenPort);
+    std::fprintf(stderr, "bramboberry-server: cannot listen on %s:%d\n", options.ListenHost.c_str(),
+                 options.ListenPort);
     return 1;
   }
   std::thread stopper([&] {

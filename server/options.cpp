@@ -19,8 +19,9 @@ void WriteUsage(std::FILE* out) { std::fprintf(out, "Usage: %s [OPTION]...\n", C
 
 void WriteHelp() {
   WriteUsage(stdout);
-  std::printf("The hall of fame online of Shooting Bramboberry: it replays every submitted game and posts\n"
-              "only the scores the replay proves.\n\n");
+  std::printf(
+      "The hall of fame online of Shooting Bramboberry: it replays every submitted game and posts\n"
+      "only the scores the replay proves.\n\n");
   for (const CommandLineOption& row : OptionsOf(ForServer)) {
     const std::string shown = row.Value.empty() ? row.Name : row.Name + " " + row.Value;
     std::printf("  %-24s  %s\n", shown.c_str(), row.Help.c_str());
@@ -82,7 +83,8 @@ ServerOptions ParseServerOptions(int argc, const char* const* argv) {
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const CommandLineOption& r) { return r.Name == name; });
-    if (row == rows.end()) return bad(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+    if (row == rows.end())
+      return bad(arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
     if (!row->Value.empty()) {
       if (equals != std::string::npos) {
         value = arg.substr(equals + 1);

@@ -17,11 +17,12 @@ const char* const Style =
     "td.n,th.n{text-align:right}tr:nth-child(even){background:#222}.rejected{color:#f66}.verified{color:#6f6}";
 
 void Page(httplib::Response& res, const std::string& title, const std::string& body) {
-  res.set_content("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-                      HtmlEscape(title) + "</title><style>" + Style + "</style></head><body>\n<h1>" +
-                      HtmlEscape(title) + "</h1>\n" + body + "</body></html>\n",
-                  "text/html; charset=utf-8");
+  res.set_content(
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+          HtmlEscape(title) + "</title><style>" + Style + "</style></head><body>\n<h1>" + HtmlEscape(title) +
+          "</h1>\n" + body + "</body></html>\n",
+      "text/html; charset=utf-8");
 }
 
 std::string Cell(const std::string& text, bool number = false) {
@@ -37,8 +38,8 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
   }
   const std::string& levels = query.Levels;
   const std::string rules = std::to_string(query.Rules);
-  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level file " +
-                     levels + ", rules version " + rules + ". <a href=\"/api/board?levels=" + levels + "&amp;rules=" + rules +
+  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level file " + levels +
+                     ", rules version " + rules + ". <a href=\"/api/board?levels=" + levels + "&amp;rules=" + rules +
                      "\">JSON</a></p>\n";
   const std::vector<Score> board = site.Db.Board(levels, query.Rules, BoardLength);
   if (board.empty()) {
@@ -134,5 +135,6 @@ void AddPageRoutes(httplib::Server& server, Site& site) {
   server.Get("/", [&site](const httplib::Request& req, httplib::Response& res) { ShowBoard(site, req, res); });
   server.Get("/runs/([^/]*)\\.dem",
              [&site](const httplib::Request& req, httplib::Response& res) { SendDemo(site, req, res); });
-  server.Get("/runs/([^/]*)", [&site](const httplib::Request& req, httplib::Response& res) { ShowRun(site, req, res); });
+  server.Get("/runs/([^/]*)",
+             [&site](const httplib::Request& req, httplib::Response& res) { ShowRun(site, req, res); });
 }

@@ -107,8 +107,9 @@ bool LockSqliteDatabase(const std::string& db, std::string& error) {
     return false;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    error = errno == EWOULDBLOCK ? "another server is using the database " + db + " (SQLite takes one; use PostgreSQL for more)"
-                                 : "cannot lock " + path + ": " + std::strerror(errno);
+    error = errno == EWOULDBLOCK
+                ? "another server is using the database " + db + " (SQLite takes one; use PostgreSQL for more)"
+                : "cannot lock " + path + ": " + std::strerror(errno);
     close(fd);
     return false;
   }

@@ -72,7 +72,7 @@ void SetUpSite(httplib::Server& server, Site& site) {
                               {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"}});
   // Every error gets a body saying what went wrong, in JSON for the API.
   server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                  httplib::Response& res) {
+                                                                   httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
     const std::string why = StatusText(res.status);
     if (IsApi(req)) {

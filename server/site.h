@@ -10,12 +10,12 @@
 namespace httplib {
 class Server;
 struct Request;
-}
+}  // namespace httplib
 
 struct SiteSettings {
-  std::string OfficialLevels;  // the digest of the official level file
-  std::string PublicUrl;       // this server as the world reaches it ("" for relative links)
-  std::string WatchUrl;        // the web build's page; {demo} stands for the demo's address
+  std::string OfficialLevels;     // the digest of the official level file
+  std::string PublicUrl;          // this server as the world reaches it ("" for relative links)
+  std::string WatchUrl;           // the web build's page; {demo} stands for the demo's address
   size_t MaxDemoBytes = 1 << 20;  // a ten-minute game is about 42 KB
 };
 

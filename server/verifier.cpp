@@ -85,10 +85,10 @@ VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo) {
   // Everything the child needs is made before the fork.
   // --no-autorecord: the game data folder is only read, whatever a replay does.
   const std::vector<std::string> args = {setup.Program, "--data-dir", setup.GameData, "--no-autorecord",
-                                         "--verify", "--json", demoPath};
-  const std::vector<std::string> env = {"HOME=" + dir, "TMPDIR=" + dir, "XDG_DATA_HOME=" + dir,
-                                        "XDG_CONFIG_HOME=" + dir, "PATH=/usr/bin:/bin", "LC_ALL=C",
-                                        "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
+                                         "--verify",    "--json",     demoPath};
+  const std::vector<std::string> env = {
+      "HOME=" + dir,        "TMPDIR=" + dir, "XDG_DATA_HOME=" + dir,  "XDG_CONFIG_HOME=" + dir,
+      "PATH=/usr/bin:/bin", "LC_ALL=C",      "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
   std::vector<char*> argv, envp;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -129,7 +129,8 @@ VerifierRun RunVerifier(const VerifierSetup& setup, const std::string& demo) {
   int open = 2;
   char buffer[65536];
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       run.TimedOut = true;
       break;

@@ -6,13 +6,13 @@
 #include <string>
 
 struct VerifierSetup {
-  std::string Program;    // the game's executable
-  std::string GameData;   // the game's data with the official BRAMBO.DAT, only read
-  std::string WorkDir;    // where each replay gets a scratch folder of its own
+  std::string Program;   // the game's executable
+  std::string GameData;  // the game's data with the official BRAMBO.DAT, only read
+  std::string WorkDir;   // where each replay gets a scratch folder of its own
   int CpuSeconds = 60;
   int64_t MemoryBytes = 512ll << 20;  // 0: no limit
-  int TimeoutSeconds = 120;  // wall clock
-  int64_t MaxRetraces = 0;   // the longest game taken (0: any); a replay is bounded by its demo's size
+  int TimeoutSeconds = 120;           // wall clock
+  int64_t MaxRetraces = 0;            // the longest game taken (0: any); a replay is bounded by its demo's size
 };
 
 // How the child ended and what it printed.

@@ -17,8 +17,8 @@ struct WorkerSettings {
   VerifierSetup Setup;
   std::string OfficialLevels;  // the digest of the official level file
   int Count = 1;
-  int MaxAttempts = 3;          // claims of one run before it is given up
-  std::string Name;             // this server among those sharing the database
+  int MaxAttempts = 3;  // claims of one run before it is given up
+  std::string Name;     // this server among those sharing the database
 };
 
 class WorkerPool {

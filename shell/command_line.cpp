@@ -24,8 +24,9 @@ static void WriteHelp(const ProgramText& text) {
     const std::string shown = row.Value.empty() ? row.Name : row.Name + " " + row.Value;
     std::printf("  %-16s  %s\n", shown.c_str(), row.Help.c_str());
   }
-  std::printf("\nWithout --data-dir the files are kept in the working directory when it holds\n"
-              "a BRAMBO.DAT, else in $XDG_DATA_HOME/bramboberry (~/.local/share/bramboberry).\n");
+  std::printf(
+      "\nWithout --data-dir the files are kept in the working directory when it holds\n"
+      "a BRAMBO.DAT, else in $XDG_DATA_HOME/bramboberry (~/.local/share/bramboberry).\n");
 }
 
 // "640x480": both at least the picture's 320 x 240, at most 16384.

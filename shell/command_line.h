@@ -45,14 +45,15 @@ struct ProgramText {
 std::vector<CommandLineOption> OptionsOf(OptionFor program);
 
 struct CommandLine {
-  bool Exit = false;              // --help, --version or a bad option: end with ExitCode
+  bool Exit = false;  // --help, --version or a bad option: end with ExitCode
   int ExitCode = 0;
-  std::string DataDir;            // --data-dir, or empty
-  std::string Levels;             // --levels NAME (or a level file, made absolute), or empty
-  bool KeepGames = true;          // no --no-autorecord
-  bool ListDemos = false;         // --list-demos
-  std::vector<std::string> Demo;  // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
-  std::string Submit, Server;     // --submit FILE and --server URL, or empty
+  std::string DataDir;     // --data-dir, or empty
+  std::string Levels;      // --levels NAME (or a level file, made absolute), or empty
+  bool KeepGames = true;   // no --no-autorecord
+  bool ListDemos = false;  // --list-demos
+  std::vector<std::string>
+      Demo;                    // --record, --playdemo, --timedemo or --verify and its file (made absolute), and --json
+  std::string Submit, Server;  // --submit FILE and --server URL, or empty
   std::vector<std::string> Args;  // the program name and its DOS-style arguments
 };
 

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "shell/datadir.h"
 #include "pc/dos.h"
+#include "shell/datadir.h"
 #include "shell/settings_lines.h"
 
 namespace {
 
-const char* const ActionNames[ControlActionCount] = {"steer-left",  "steer-right", "bend-up",  "bend-down", "launch",
+const char* const ActionNames[ControlActionCount] = {"steer-left",  "steer-right",  "bend-up",  "bend-down", "launch",
                                                      "gadget-left", "gadget-right", "speed-up", "pause"};
 
 struct NamedKey {
@@ -20,13 +20,15 @@ struct NamedKey {
 
 // The keys the small font can write a name for.
 const NamedKey Keys[] = {
-    {0x01, "ESCAPE"},     {0x0C, "MINUS"},      {0x0D, "EQUALS"},      {0x0E, "BACKSPACE"},  {0x0F, "TAB"},
-    {0x1A, "LEFT BRACKET"}, {0x1B, "RIGHT BRACKET"}, {0x1C, "ENTER"},  {0x1D, "CTRL"},       {0x27, "SEMICOLON"},
-    {0x28, "APOSTROPHE"}, {0x29, "GRAVE"},      {0x2A, "LEFT SHIFT"},  {0x2B, "BACKSLASH"},  {0x33, "COMMA"},
-    {0x34, "PERIOD"},     {0x35, "SLASH"},      {0x36, "RIGHT SHIFT"}, {0x37, "KEYPAD STAR"}, {0x38, "ALT"},
-    {0x39, "SPACE"},      {0x3A, "CAPS LOCK"},  {0x47, "HOME"},        {0x48, "UP"},         {0x49, "PAGE UP"},
-    {0x4A, "KEYPAD MINUS"}, {0x4B, "LEFT"},     {0x4C, "KEYPAD 5"},    {0x4D, "RIGHT"},      {0x4E, "KEYPAD PLUS"},
-    {0x4F, "END"},        {0x50, "DOWN"},       {0x51, "PAGE DOWN"},   {0x52, "INSERT"},     {0x53, "DELETE"},
+    {0x01, "ESCAPE"},     {0x0C, "MINUS"},        {0x0D, "EQUALS"},        {0x0E, "BACKSPACE"},
+    {0x0F, "TAB"},        {0x1A, "LEFT BRACKET"}, {0x1B, "RIGHT BRACKET"}, {0x1C, "ENTER"},
+    {0x1D, "CTRL"},       {0x27, "SEMICOLON"},    {0x28, "APOSTROPHE"},    {0x29, "GRAVE"},
+    {0x2A, "LEFT SHIFT"}, {0x2B, "BACKSLASH"},    {0x33, "COMMA"},         {0x34, "PERIOD"},
+    {0x35, "SLASH"},      {0x36, "RIGHT SHIFT"},  {0x37, "KEYPAD STAR"},   {0x38, "ALT"},
+    {0x39, "SPACE"},      {0x3A, "CAPS LOCK"},    {0x47, "HOME"},          {0x48, "UP"},
+    {0x49, "PAGE UP"},    {0x4A, "KEYPAD MINUS"}, {0x4B, "LEFT"},          {0x4C, "KEYPAD 5"},
+    {0x4D, "RIGHT"},      {0x4E, "KEYPAD PLUS"},  {0x4F, "END"},           {0x50, "DOWN"},
+    {0x51, "PAGE DOWN"},  {0x52, "INSERT"},       {0x53, "DELETE"},
 };
 
 const char* const Letters = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";  // from scan code 10h
@@ -42,9 +44,12 @@ bool KeyFromName(const std::string& name, uint8_t& scanCode) {
 }
 
 bool ParseYesNo(const std::string& value, bool& flag) {
-  if (strcasecmp(value.c_str(), "yes") == 0) flag = true;
-  else if (strcasecmp(value.c_str(), "no") == 0) flag = false;
-  else return false;
+  if (strcasecmp(value.c_str(), "yes") == 0)
+    flag = true;
+  else if (strcasecmp(value.c_str(), "no") == 0)
+    flag = false;
+  else
+    return false;
   return true;
 }
 
@@ -65,7 +70,8 @@ const char* YesNo(bool flag) { return flag ? "yes" : "no"; }
 std::string ControlKeyName(uint8_t scanCode) {
   if (scanCode == 0) return "NONE";
   if (scanCode >= 0x02 && scanCode <= 0x0B) return std::string(1, "1234567890"[scanCode - 0x02]);
-  if (scanCode >= 0x10 && scanCode <= 0x32 && Letters[scanCode - 0x10] != 0) return std::string(1, Letters[scanCode - 0x10]);
+  if (scanCode >= 0x10 && scanCode <= 0x32 && Letters[scanCode - 0x10] != 0)
+    return std::string(1, Letters[scanCode - 0x10]);
   if (scanCode >= 0x3B && scanCode <= 0x44) return "F" + std::to_string(scanCode - 0x3A);
   for (const NamedKey& key : Keys)
     if (key.ScanCode == scanCode) return key.Name;
@@ -76,8 +82,9 @@ const char* ControlActionName(ControlAction action) { return ActionNames[action]
 
 ControlSettings ReadControls(const std::string& text, std::string& problems) {
   ControlSettings settings = DefaultControls();
-  problems += ReadSettingLines(
-      text, [&settings](const std::string& name, const std::string& value) { return ApplyLine(name, value, settings); });
+  problems += ReadSettingLines(text, [&settings](const std::string& name, const std::string& value) {
+    return ApplyLine(name, value, settings);
+  });
   return settings;
 }
 
@@ -107,7 +114,6 @@ bool SaveControls() {
   const std::string path = UserConfigFile("controls.txt");
   if (!MakeDirectories(path.substr(0, path.rfind('/')))) return false;
   const std::string text = ControlsText(Controls);
-  return DosWriteFile(path, "controls.txt.new", [&text](std::FILE* f) {
-    return std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  });
+  return DosWriteFile(path, "controls.txt.new",
+                      [&text](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
 }

@@ -25,7 +25,9 @@ static bool InstallLevelFile(const std::string& path, std::string& name, std::st
   if (UseLevelSet(name, false, ignored)) {
     const bool same = LevelFileDigestOf(CurrentLevelSet.LevelFile) == LevelFileDigestOf(path);
     CurrentLevelSet = kept;
-    if (!same) error = std::string(LevelSetFolder) + "/" + name + ".DAT is another set of that name; " + path + " is not installed.";
+    if (!same)
+      error =
+          std::string(LevelSetFolder) + "/" + name + ".DAT is another set of that name; " + path + " is not installed.";
     return same;
   }
   const bool copied = CopyLevelFile(path, name);

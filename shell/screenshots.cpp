@@ -26,7 +26,8 @@ static std::vector<bool> TakenShotNumbers() {
     const char* name = entry->d_name;
     if (std::strlen(name) != 12 || strncasecmp(name, "SHOT", 4) != 0 || strcasecmp(name + 8, ".PNG") != 0) continue;
     int number = 0;
-    for (int i = 4; i < 8 && number >= 0; ++i) number = std::isdigit(uint8_t(name[i])) ? number * 10 + (name[i] - '0') : -1;
+    for (int i = 4; i < 8 && number >= 0; ++i)
+      number = std::isdigit(uint8_t(name[i])) ? number * 10 + (name[i] - '0') : -1;
     if (number > 0) taken[size_t(number)] = true;
   }
   closedir(dir);

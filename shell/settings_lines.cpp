@@ -1,8 +1,8 @@
 #include "shell/settings_lines.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "pc/dos.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 using nlohmann::json;
@@ -111,7 +111,7 @@ int SubmitDemo(const std::string& file, const std::string& server) {
   const Answer sent = Request(base + "/api/runs", &demo);
   const json queued = Parse(sent);
   if (!sent.Error.empty() || sent.Status != 202 || !queued.contains("id") || !queued["id"].is_number_integer()) {
-    const std::string why = !sent.Error.empty()       ? sent.Error
+    const std::string why = !sent.Error.empty()              ? sent.Error
                             : !Text(queued, "error").empty() ? Text(queued, "error")
                                                              : "the server answered " + std::to_string(sent.Status);
     std::fprintf(stderr, "bramboberry: cannot submit %s to %s: %s\n", file.c_str(), base.c_str(), why.c_str());

@@ -111,7 +111,9 @@ static void RowCommand(int ch) {
   Channel& c = Channels[ch];
   uint8_t p = c.Event.Param, x = p >> 4, y = p & 15;
   switch (c.Event.Command) {
-    case 0x3: if (p) c.PortaSpeed = p; break;
+    case 0x3:
+      if (p) c.PortaSpeed = p;
+      break;
     case 0x4:
       if (x) c.VibratoSpeed = x;
       if (y) c.VibratoDepth = y;
@@ -121,7 +123,10 @@ static void RowCommand(int ch) {
       if (y) c.TremoloDepth = y;
       break;
     case 0x8: SetPan(ch, p); break;
-    case 0xB: NextOrder = p; NextRow = 0; break;
+    case 0xB:
+      NextOrder = p;
+      NextRow = 0;
+      break;
     case 0xC: c.Volume = std::min<int>(p, 64); break;
     case 0xD:
       if (NextOrder < 0) NextOrder = Order + 1;
@@ -146,7 +151,9 @@ static void RowCommand(int ch) {
         case 0x8: SetPan(ch, uint8_t(y * 0x80 / 15)); break;
         case 0xA: c.Volume = std::min(64, c.Volume + y); break;
         case 0xB: c.Volume = std::max(0, c.Volume - y); break;
-        case 0xC: if (y == 0) c.Volume = 0; break;
+        case 0xC:
+          if (y == 0) c.Volume = 0;
+          break;
         case 0xE:
           if (!PatternDelaySet) RowTicks = Speed * (1 + y);
           PatternDelaySet = true;
@@ -167,19 +174,23 @@ static void VolumeSlide(Channel& c) {
 
 static void TonePortamento(Channel& c) {
   if (c.TargetPeriod <= 0 || c.Period <= 0) return;
-  if (c.Period < c.TargetPeriod) c.Period = std::min(c.TargetPeriod, c.Period + c.PortaSpeed);
-  else c.Period = std::max(c.TargetPeriod, c.Period - c.PortaSpeed);
+  if (c.Period < c.TargetPeriod)
+    c.Period = std::min(c.TargetPeriod, c.Period + c.PortaSpeed);
+  else
+    c.Period = std::max(c.TargetPeriod, c.Period - c.PortaSpeed);
 }
 
-static const uint8_t SineTable[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
-                                      224, 235, 244, 250, 253, 255, 253, 250, 244, 235, 224,
-                                      212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
+static const uint8_t SineTable[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
+                                      255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
 // The waveforms of vibrato and tremolo (low 2 bits): sine, ramp down, square.
 static int Oscillator(uint8_t wave, uint8_t pos) {
   int magnitude;
   switch (wave & 3) {
-    case 1: magnitude = (pos & 31) * 8; if (pos >= 32) magnitude = 255 - magnitude; break;
+    case 1:
+      magnitude = (pos & 31) * 8;
+      if (pos >= 32) magnitude = 255 - magnitude;
+      break;
     case 2: magnitude = 255; break;
     default: magnitude = SineTable[pos & 31];
   }
@@ -197,8 +208,14 @@ static void TickCommand(int ch) {
     case 0x2: c.Period = std::min(MaxPeriod, c.Period + p); break;
     case 0x3: TonePortamento(c); break;
     case 0x4: c.VibratoPos = uint8_t((c.VibratoPos + c.VibratoSpeed) & 63); break;
-    case 0x5: TonePortamento(c); VolumeSlide(c); break;
-    case 0x6: c.VibratoPos = uint8_t((c.VibratoPos + c.VibratoSpeed) & 63); VolumeSlide(c); break;
+    case 0x5:
+      TonePortamento(c);
+      VolumeSlide(c);
+      break;
+    case 0x6:
+      c.VibratoPos = uint8_t((c.VibratoPos + c.VibratoSpeed) & 63);
+      VolumeSlide(c);
+      break;
     case 0x7: c.TremoloPos = uint8_t((c.TremoloPos + c.TremoloSpeed) & 63); break;
     case 0xA: VolumeSlide(c); break;
     case 0xE:

@@ -65,9 +65,9 @@ extern uint8_t SoundKitError;  // 1..5: the reason of the last failed load
 struct SoundKitVoiceInfo {
   const Sample* Sound;
   uint16_t Period;
-  uint8_t Volume;    // 0..64
-  uint8_t Pan;       // 0 left, 0x40 centre, 0x80 right
-  uint32_t Position; // in sample bytes
+  uint8_t Volume;     // 0..64
+  uint8_t Pan;        // 0 left, 0x40 centre, 0x80 right
+  uint32_t Position;  // in sample bytes
 };
 SoundKitVoiceInfo SoundKitVoiceState(uint8_t voice);
 

@@ -11,9 +11,8 @@ constexpr uint32_t WavHeaderSize = 44;
 constexpr uint32_t MaxSampleLength = 65535;
 
 static bool IsCanonicalWav(const uint8_t* h) {
-  return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVE", 4) == 0 &&
-         std::memcmp(h + 12, "fmt ", 4) == 0 && Le16(h + 20) == 1 && Le16(h + 22) == 1 &&
-         Le16(h + 34) == 8 && std::memcmp(h + 36, "data", 4) == 0;
+  return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVE", 4) == 0 && std::memcmp(h + 12, "fmt ", 4) == 0 &&
+         Le16(h + 20) == 1 && Le16(h + 22) == 1 && Le16(h + 34) == 8 && std::memcmp(h + 36, "data", 4) == 0;
 }
 
 static std::unique_ptr<Sample> ReadWav(const std::string& name, uint32_t offset, uint8_t& error) {

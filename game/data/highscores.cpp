@@ -5,13 +5,20 @@
 #include "pc/dos.h"
 #include "pc/level_set.h"
 
-static const char* const DefaultHighScores[11] = {
-    "",          "pib@10000",   "dax@5000", "moxel@4000", "jub@3000", "tolk@2000",
-    "grimbo@1000", "vep@800",   "kiz@600",  "og@400",     "frum@200"};
+static const char* const DefaultHighScores[11] = {"",         "pib@10000", "dax@5000",    "moxel@4000",
+                                                  "jub@3000", "tolk@2000", "grimbo@1000", "vep@800",
+                                                  "kiz@600",  "og@400",    "frum@200"};
 
-std::string HighScores[11] = {"",          DefaultHighScores[1], DefaultHighScores[2], DefaultHighScores[3],
-                              DefaultHighScores[4], DefaultHighScores[5], DefaultHighScores[6],
-                              DefaultHighScores[7], DefaultHighScores[8], DefaultHighScores[9],
+std::string HighScores[11] = {"",
+                              DefaultHighScores[1],
+                              DefaultHighScores[2],
+                              DefaultHighScores[3],
+                              DefaultHighScores[4],
+                              DefaultHighScores[5],
+                              DefaultHighScores[6],
+                              DefaultHighScores[7],
+                              DefaultHighScores[8],
+                              DefaultHighScores[9],
                               DefaultHighScores[10]};
 
 constexpr size_t EntryLength = 25;

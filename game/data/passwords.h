@@ -3,7 +3,7 @@
 #include <string>
 
 extern const char* const LevelPasswords[81];  // 1..80, eight upper-case letters
-extern const char* const MasterCode;           // "PLANKWOBBLE"
+extern const char* const MasterCode;          // "PLANKWOBBLE"
 extern bool CheatMode;
 
 // The password of 'level' (1..80) in the set in use: the shipped set's

@@ -83,9 +83,7 @@ static uint8_t SettingNumber(const std::string& text) {
 
 // The game's tables hold 8 players, 80 levels and 7 speeds: anything else
 // from the file would break a game, so it falls back to the default.
-static uint8_t InRangeOrDefault(uint8_t value, uint8_t highest) {
-  return value >= 1 && value <= highest ? value : 1;
-}
+static uint8_t InRangeOrDefault(uint8_t value, uint8_t highest) { return value >= 1 && value <= highest ? value : 1; }
 
 static std::string From(const std::string& line, size_t column) {
   return line.size() >= column ? line.substr(column - 1) : std::string();
@@ -124,7 +122,8 @@ void ReadSettings() {
   if (file == nullptr) {
     // Missing, or there and unreadable (and then left as it is): the game
     // goes on with the defaults.
-    if (DosFileExists(SettingsFileName)) TellOnce("Cannot read BRAMBO.INI: the game goes on with the default settings.");
+    if (DosFileExists(SettingsFileName))
+      TellOnce("Cannot read BRAMBO.INI: the game goes on with the default settings.");
     for (const char* line : DefaultSettingsLines) ReadSettingsEntry(line);
     return;
   }

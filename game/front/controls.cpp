@@ -3,12 +3,12 @@
 // Enter (or Left and Right on a setting) changes it, G shows what the
 // pad's buttons do, Escape leaves and writes controls.txt. Nothing here is the DOS game's: the controls live
 // in the PC's own input path, outside the game's state.
+#include "pc/controls.h"
 #include "game/front/front.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
-#include "pc/controls.h"
 #include "pc/host.h"
 #include "shell/controls_file.h"
 
@@ -17,20 +17,20 @@ namespace {
 constexpr int LineCount = ControlActionCount + 4;
 constexpr int16_t Left = 62, ValueLeft = 196;
 constexpr uint8_t Top = 55, Spacing = 10, HintY = 186;
-constexpr uint8_t EnterChar = 13, EscapeChar = 27, UpScanCode = 0x48, DownScanCode = 0x50,
-                  LeftScanCode = 0x4B, RightScanCode = 0x4D;
+constexpr uint8_t EnterChar = 13, EscapeChar = 27, UpScanCode = 0x48, DownScanCode = 0x50, LeftScanCode = 0x4B,
+                  RightScanCode = 0x4D;
 constexpr double Sensitivities[] = {0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 2.5, 3, 4};
 constexpr int SensitivityCount = sizeof Sensitivities / sizeof Sensitivities[0];
 
-const char* const Labels[LineCount] = {"STEER LEFT",  "STEER RIGHT", "BEND UP",     "BEND DOWN",
-                                       "LAUNCH",      "GADGET LEFT", "GADGET RIGHT", "SPEED UP",
-                                       "PAUSE",       "SENSITIVITY", "INVERT",       "SPEED UP IS",
-                                       "HIT MARKS"};
+const char* const Labels[LineCount] = {"STEER LEFT",  "STEER RIGHT",  "BEND UP",  "BEND DOWN", "LAUNCH",
+                                       "GADGET LEFT", "GADGET RIGHT", "SPEED UP", "PAUSE",     "SENSITIVITY",
+                                       "INVERT",      "SPEED UP IS",  "HIT MARKS"};
 
 std::string SensitivityText(double value) {
   std::string text = std::to_string(int(value));
   const int hundredths = int(value * 100 + 0.5) % 100;
-  if (hundredths != 0) text += "." + std::to_string(hundredths / 10) + (hundredths % 10 ? std::to_string(hundredths % 10) : "");
+  if (hundredths != 0)
+    text += "." + std::to_string(hundredths / 10) + (hundredths % 10 ? std::to_string(hundredths % 10) : "");
   return text;
 }
 

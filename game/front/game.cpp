@@ -4,12 +4,12 @@
 #include "game/front/outcome.h"
 #include "game/play/falling.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "pc/dos.h"
-#include "game/play/playergrids.h"
 
 static const uint8_t ScoreboardColours[9] = {0, 36, 68, 100, 117, 145, 164, 180, 198};
 

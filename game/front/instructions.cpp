@@ -12,10 +12,10 @@ struct TextLine {
 };
 
 static const TextLine MissionPage[] = {
-    {52, "  YOUR MISSION - USE YOUR WEAPONRY TO"},   {64, "LIBERATE THE BERRIES FROM THEIR COMA."},
-    {76, "MAKE USE OF THE ANGULAR ARCHITECTURE,"},   {88, "AND FLEXIBILITY OF YOUR BANANA, TO HELP"},
-    {100, "EVERY LAST BERRY ON EACH LEVEL, THAT"},   {112, "CAN BE LIBERATED. LOOK OUT FOR GADGETS"},
-    {124, "WHICH THE QVX EXPERTS HAVE SENT OUT TO"}, {136, "YOU TO HELP YOU ON YOUR MISSION. MOST"},
+    {52, "  YOUR MISSION - USE YOUR WEAPONRY TO"},     {64, "LIBERATE THE BERRIES FROM THEIR COMA."},
+    {76, "MAKE USE OF THE ANGULAR ARCHITECTURE,"},     {88, "AND FLEXIBILITY OF YOUR BANANA, TO HELP"},
+    {100, "EVERY LAST BERRY ON EACH LEVEL, THAT"},     {112, "CAN BE LIBERATED. LOOK OUT FOR GADGETS"},
+    {124, "WHICH THE QVX EXPERTS HAVE SENT OUT TO"},   {136, "YOU TO HELP YOU ON YOUR MISSION. MOST"},
     {148, "ARE GOOD, BUT SOME ARE SENT FROM GRIMBO."}, {160, "TRY TO CATCH FALLING BERRIES, AS THEY"},
     {172, "PLUMMET IN THEIR NEWLY LIBERATED STATE."},
 };
@@ -32,8 +32,9 @@ static const TextLine ControlsPage[] = {
 
 // Kinds 1 to 4 on the left, names starting at x 80; kinds 5 to 8 on the
 // right, names ending at x 246.
-static const char* const GadgetNames[9] = {"",      "STRETCHER",       "LASER",    "EXTRA LIFE",   "NUCLEAR BOMB",
-                                           "GRIMBOS REVENGE", "MR. FIZZ", "RADIO-BANANA", "RADIO-QUIB"};
+static const char* const GadgetNames[9] = {"",           "STRETCHER",    "LASER",
+                                           "EXTRA LIFE", "NUCLEAR BOMB", "GRIMBOS REVENGE",
+                                           "MR. FIZZ",   "RADIO-BANANA", "RADIO-QUIB"};
 
 template <size_t N>
 static void DrawCentredLines(const TextLine (&lines)[N]) {

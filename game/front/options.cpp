@@ -66,8 +66,10 @@ static void EnterNames() {
 // The title music playing under this screen follows the setting at once.
 static void ToggleSound() {
   SoundOn = !SoundOn;
-  if (SoundOn) StartMusic();
-  else StopMusic();
+  if (SoundOn)
+    StartMusic();
+  else
+    StopMusic();
 }
 
 void OptionsScreen() {

@@ -22,7 +22,8 @@ DemoOutcome GameOutcome() {
   DemoOutcome outcome;
   outcome.Set = CurrentLevelSet.Name;
   for (int p = 1; p <= Players; ++p)
-    outcome.Players.push_back({PlayerNames[p], PlayerScore[p], PlayerLevel[p], PlayerLives[p] == 255 ? 0 : PlayerLives[p]});
+    outcome.Players.push_back(
+        {PlayerNames[p], PlayerScore[p], PlayerLevel[p], PlayerLives[p] == 255 ? 0 : PlayerLives[p]});
   for (int j = 1; j <= 10; ++j) {
     if (Places[j] == 0) continue;
     const std::string& entry = HighScores[j];

@@ -27,17 +27,14 @@ const char* const ScrollerText[11] = {
 // programming credit joins the next line's.
 static const char* const ScrollerOwnKeysLine = "... C - CONTROLS ... L - LEVEL SETS ...        PROGRAMMING, ";
 
-const char* ScrollerLine(int line) {
-  return line == 4 && RulesVersion >= 3 ? ScrollerOwnKeysLine : ScrollerText[line];
-}
+const char* ScrollerLine(int line) { return line == 4 && RulesVersion >= 3 ? ScrollerOwnKeysLine : ScrollerText[line]; }
 
 // min(c div 2, 10, (109 - c) div 2): up the side, 70 columns flat, down.
 const uint8_t ScrollerWave[ScrollerColumns] = {
-    0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10,
-    10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-    10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-    10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-    10, 10, 9, 9, 8, 8, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0,
+    0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10, 10, 10, 10, 10, 10, 10,
+    10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+    10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+    10, 10, 10, 10, 10, 10, 9,  9,  8,  8,  7,  7,  6,  6,  5,  5,  4,  4,  3,  3,  2,  2,  1,  1,  0,  0,
 };
 
 static int Position;  // p

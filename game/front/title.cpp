@@ -26,10 +26,10 @@ struct BerrySprite {
 static BerrySprite Sprites[17];  // 1..16
 static int Frame, FrameDirection;
 static bool FrameToggle;
-static double Phase;            // t
-static uint16_t RateCounterX;   // a
-static uint16_t RateCounterY;   // b
-static double RateX, RateY;     // fx, fy
+static double Phase;           // t
+static uint16_t RateCounterX;  // a
+static uint16_t RateCounterY;  // b
+static double RateX, RateY;    // fx, fy
 static bool FirstPass;
 
 // Pascal's Round: halves away from zero.

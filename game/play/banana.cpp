@@ -26,16 +26,20 @@ void PlaceBanana() {
 }
 
 void BananaFromMouse(uint8_t player) {
-  if (!ControlsMirrored) BananaX = MouseX / 2;
-  else BananaX = ((BananaStretched ? 593 : 678) - MouseX) / 2;
+  if (!ControlsMirrored)
+    BananaX = MouseX / 2;
+  else
+    BananaX = ((BananaStretched ? 593 : 678) - MouseX) / 2;
   if (BananaStretched && MouseX > 472) {
     if (BananaX > 235) BananaX = 235;
     if (!ControlsMirrored) MouseMoveTo(472, 80);
   }
   if (MouseButtons.Left) UseGadget(player);
   // However fast the mouse moves, the banana goes at most 8 pixels a frame.
-  if (BananaX > BananaPrevX + 8) BananaX = BananaPrevX + 8;
-  else if (BananaX < BananaPrevX - 8) BananaX = BananaPrevX - 8;
+  if (BananaX > BananaPrevX + 8)
+    BananaX = BananaPrevX + 8;
+  else if (BananaX < BananaPrevX - 8)
+    BananaX = BananaPrevX - 8;
 }
 
 const Image* BananaPictureInForce(int look, int bend) {

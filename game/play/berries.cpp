@@ -2,11 +2,11 @@
 
 #include "game/play/falling.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "game/play/playergrids.h"
 
 uint16_t BerriesLeft;
 

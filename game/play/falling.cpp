@@ -38,8 +38,10 @@ void UpdateFalling(uint8_t player) {
       o = {0, 0, 0, 0};
     }
     if (o.Y < CatchLine && o.X > 0) {
-      if (o.Kind >= 1 && o.Kind <= 8) PutImage(o.X, o.Y, GadgetIcons[o.Kind]);
-      else if (o.Kind >= 16) PutImageKeyed(o.X, o.Y, BerryPicture(FramePhase, o.Kind - 15));
+      if (o.Kind >= 1 && o.Kind <= 8)
+        PutImage(o.X, o.Y, GadgetIcons[o.Kind]);
+      else if (o.Kind >= 16)
+        PutImageKeyed(o.X, o.Y, BerryPicture(FramePhase, o.Kind - 15));
     }
     if (o.Burst != 0) {
       PutImage(o.X, o.Y, BerryPicture(o.Burst, o.Kind - 15));
@@ -61,8 +63,7 @@ void UpdateFalling(uint8_t player) {
   FallingCount = uint8_t(kept);
 }
 
-void QuibVsFalling(int16_t ix, uint8_t iy, bool& left, bool& right, bool& bottom, bool& top,
-                   double& vx, double& vy) {
+void QuibVsFalling(int16_t ix, uint8_t iy, bool& left, bool& right, bool& bottom, bool& top, double& vx, double& vy) {
   for (int i = 1; i <= FallingCount; ++i) {
     const FallingObject& o = FallingObjects[i];
     if (o.X == 0 || o.Burst > 8) continue;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct FallingObject {
-  int16_t X;      // 0 marks a cleared entry
+  int16_t X;  // 0 marks a cleared entry
   int16_t Y;
   int16_t Kind;   // 1..8 a gadget, 17..26 a berry
   int16_t Burst;  // 0, or 4..10: the burst animation's frame
@@ -20,6 +20,5 @@ void ClearFallingObjects();
 // Once a frame: move, draw, catch and retire every object in flight.
 void UpdateFalling(uint8_t player);
 // The quib's collision test: falling objects it overlaps burst and turn it.
-void QuibVsFalling(int16_t ix, uint8_t iy, bool& left, bool& right, bool& bottom, bool& top,
-                   double& vx, double& vy);
+void QuibVsFalling(int16_t ix, uint8_t iy, bool& left, bool& right, bool& bottom, bool& top, double& vx, double& vy);
 void BurstFalling(int i);

@@ -7,12 +7,12 @@
 #include "game/play/berries.h"
 #include "game/play/panel.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 
 uint8_t GadgetCount;
 uint8_t SelectedSlot;
@@ -26,8 +26,14 @@ uint8_t FizzY;
 uint8_t KeyRepeat;
 
 enum GadgetKind : uint8_t {
-  Stretcher = 1, Laser = 2, ExtraLife = 3, NuclearBomb = 4,
-  GrimbosRevenge = 5, MrFizz = 6, RadioBanana = 7, RadioQuib = 8,
+  Stretcher = 1,
+  Laser = 2,
+  ExtraLife = 3,
+  NuclearBomb = 4,
+  GrimbosRevenge = 5,
+  MrFizz = 6,
+  RadioBanana = 7,
+  RadioQuib = 8,
 };
 
 void DrawInventoryIcon(uint8_t kind) {
@@ -44,7 +50,12 @@ void CatchGadget(uint8_t player, uint8_t kind) {
   if (kind > 8) return;
   if (!GadgetTaken[player][kind]) {
     switch (kind) {
-      case Stretcher: case Laser: case NuclearBomb: case MrFizz: case RadioBanana: case RadioQuib:
+      case Stretcher:
+      case Laser:
+      case NuclearBomb:
+      case MrFizz:
+      case RadioBanana:
+      case RadioQuib:
         PlaySound(7);
         if (kind == Stretcher || kind == Laser) *TurnScore += 10;
         DrawInventoryIcon(kind);
@@ -82,8 +93,10 @@ void SelectSlot(uint8_t player, uint8_t oldSlot, uint8_t newSlot) {
   uint8_t g = newSlot > 0 ? GadgetSlots[player][newSlot] : 0;
   BananaLaserLook = g == Laser;
   EraseBanana(BananaX, BananaStretched);
-  if (g == Stretcher) StretchBanana();
-  else UnstretchBanana();
+  if (g == Stretcher)
+    StretchBanana();
+  else
+    UnstretchBanana();
 }
 
 void UseGadget(uint8_t player) {
@@ -96,9 +109,7 @@ void UseGadget(uint8_t player) {
         PlaySound(2);
       }
       break;
-    case NuclearBomb:
-      LevelComplete = true;
-      break;
+    case NuclearBomb: LevelComplete = true; break;
     case MrFizz:
       if (FizzReady[player]) {
         FizzX = BananaX + 8;
@@ -108,9 +119,7 @@ void UseGadget(uint8_t player) {
         PlaySound(9);
       }
       break;
-    case RadioBanana:
-      MouseMoveTo(uint16_t(2 * Trunc(QuibX - 16)), 200);
-      break;
+    case RadioBanana: MouseMoveTo(uint16_t(2 * Trunc(QuibX - 16)), 200); break;
     case RadioQuib: {
       double S = QuibSpeedSq;
       double vx = (BananaX + 16 - QuibX) / 32;
@@ -121,8 +130,7 @@ void UseGadget(uint8_t player) {
       if (QuibVY < 0) QuibVY = -std::sqrt(std::fabs(S - vx * vx));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

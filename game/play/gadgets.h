@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t GadgetCount;   // filled slots
-extern uint8_t SelectedSlot;  // 0 = none
+extern uint8_t GadgetCount;          // filled slots
+extern uint8_t SelectedSlot;         // 0 = none
 extern int16_t IconColumn, IconRow;  // offsets of the next new icon
 extern bool LaserActive;
 extern int16_t LaserX;

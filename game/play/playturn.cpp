@@ -7,13 +7,13 @@
 #include "game/play/gadgets.h"
 #include "game/play/panel.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "pc/controls.h"
 #include "pc/digest.h"
@@ -260,5 +260,6 @@ void PlayTurnStateReset() {
 }
 
 void PlayTurnStateDigest(StateDigest& digest) {
-  digest.Add(DriftRed, DriftGreen, DriftBlue, DriftStepRed, DriftStepGreen, DriftStepBlue, SpeedUpToggle, LastScoreDrawn);
+  digest.Add(DriftRed, DriftGreen, DriftBlue, DriftStepRed, DriftStepGreen, DriftStepBlue, SpeedUpToggle,
+             LastScoreDrawn);
 }

@@ -154,7 +154,6 @@ void QuibCollision() {
   }
 }
 
-
 // The angle index: bend x 0.8 x n (half when stretched) rounded toward
 // zero, as the real arithmetic it stands for gave it, including the slopes
 // whose exact products came out a hair below the whole number.
@@ -193,8 +192,10 @@ void BananaRebound() {
 }
 
 void CountRebound() {
-  if (FramesSinceRebound < 40) RapidRebounds++;
-  else RapidRebounds = 0;
+  if (FramesSinceRebound < 40)
+    RapidRebounds++;
+  else
+    RapidRebounds = 0;
   FramesSinceRebound = 0;
 }
 

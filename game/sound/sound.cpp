@@ -18,9 +18,9 @@ void (*PlaySoundObserver)(uint8_t, uint8_t, bool) = nullptr;
 static struct CardSettings CardSettings;
 static Module* MusicModule = nullptr;
 
-static const char* const EffectFiles[13] = {
-    nullptr,      "boing.wav", "shot.wav",  "banh.wav",  "Ooh.wav",   "squish.wav",  "caught.wav",
-    "bonus.wav",  "life.wav",  "rasp.wav",  "ready.wav", "gover.wav", "gladness.wav"};
+static const char* const EffectFiles[13] = {nullptr,      "boing.wav",  "shot.wav",    "banh.wav", "Ooh.wav",
+                                            "squish.wav", "caught.wav", "bonus.wav",   "life.wav", "rasp.wav",
+                                            "ready.wav",  "gover.wav",  "gladness.wav"};
 
 // The slot and the playback rate of an effect, 1 to 14.
 static void EffectSlotAndRate(uint8_t effect, uint8_t param, bool flag, uint8_t& slot, int32_t& rate) {
@@ -67,18 +67,15 @@ void PlaySound(uint8_t effect, uint8_t param, bool flag) {
   NextVoice = uint8_t((NextVoice + 1) & 3);
 }
 
-static const char* const LoadErrorLines[6] = {nullptr,
-                                              "Not enough system memory.",
-                                              "Not enough card memory.",
-                                              "File not found.",
-                                              "Invalid file format.",
-                                              "File damaged."};
+static const char* const LoadErrorLines[6] = {nullptr,           "Not enough system memory.", "Not enough card memory.",
+                                              "File not found.", "Invalid file format.",      "File damaged."};
 
 // Loads and starts the kit; the lines are those of its two failures.
 static bool StartKit() {
   if (!SoundKitReadConfig(CardSettings)) {
-    DosWriteLine("No usable SOUND.CFG, so the game is silent: put one in the data directory "
-                 "(the README tells how).");
+    DosWriteLine(
+        "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+        "(the README tells how).");
     return false;
   }
   if (!SoundKitInit(CardSettings)) {
@@ -113,13 +110,13 @@ void FreeEffects() {
   EffectsLoaded = false;
 }
 
-
 void StartMusic() {
   if (MusicPlaying || !SoundOn) return;
   if (!StartKit()) return;
   MusicModule = SoundKitLoadModule("BRAMBO.DSM", 0);
   if (!MusicModule) {
-    if (SoundKitError >= 1 && SoundKitError <= 5) DosWriteLine(std::string("BRAMBO.DSM: ") + LoadErrorLines[SoundKitError]);
+    if (SoundKitError >= 1 && SoundKitError <= 5)
+      DosWriteLine(std::string("BRAMBO.DSM: ") + LoadErrorLines[SoundKitError]);
     SoundKitDone();
     return;
   }

@@ -37,11 +37,12 @@ void HeadlessOnPresent(std::function<void(const uint8_t* frame)> observer);
 // keys put 0 and the scan code into the buffer); a release the break code.
 void HeadlessKeyDown(uint8_t scanCode, uint8_t character = 0);
 void HeadlessKeyUp(uint8_t scanCode);
-void HeadlessType(const std::string& text);  // press and release each character (letters, digits, space, Enter "\r", Backspace "\b", Escape "\x1b")
-void HeadlessMouseMove(int dx, int dy);       // relative motion in driver units
-void HeadlessMouseTo(int x, int y);           // absolute position in driver units
-void HeadlessButton(int button, bool down);   // 0 left, 1 right
-void HeadlessCloseWindow();                   // the window's close button
+void HeadlessType(const std::string& text);  // press and release each character (letters, digits, space, Enter "\r",
+                                             // Backspace "\b", Escape "\x1b")
+void HeadlessMouseMove(int dx, int dy);      // relative motion in driver units
+void HeadlessMouseTo(int x, int y);          // absolute position in driver units
+void HeadlessButton(int button, bool down);  // 0 left, 1 right
+void HeadlessCloseWindow();                  // the window's close button
 
 // Powers the mouse driver on afresh, present or missing.
 void HeadlessSetMouseDriverPresent(bool present);

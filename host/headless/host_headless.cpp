@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <map>
 
-#include "pc/audio.h"
 #include "host/event_queue.h"
 #include "host/headless/headless.h"
+#include "pc/audio.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pause.h"
-#include "shell/screenshot.h"
 #include "pc/vga.h"
+#include "shell/screenshot.h"
 
 namespace {
 
@@ -55,8 +55,16 @@ void MixAudio(uint64_t elapsed) {
 
 // Set-1 make code of a character HeadlessType can type.
 uint8_t ScanCodeOf(char c) {
-  static const char Rows[] = "\x1b" "1234567890-=\b\tqwertyuiop[]\r" "\0asdfghjkl;'`" "\0\\zxcvbnm,./";
-  static const char Shifted[] = "\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r" "\0ASDFGHJKL:\"~" "\0|ZXCVBNM<>?";
+  static const char Rows[] =
+      "\x1b"
+      "1234567890-=\b\tqwertyuiop[]\r"
+      "\0asdfghjkl;'`"
+      "\0\\zxcvbnm,./";
+  static const char Shifted[] =
+      "\x1b"
+      "!@#$%^&*()_+\b\tQWERTYUIOP{}\r"
+      "\0ASDFGHJKL:\"~"
+      "\0|ZXCVBNM<>?";
   if (c == ' ') return 0x39;
   for (unsigned i = 0; i + 1 < sizeof Rows; ++i) {
     if (c != 0 && (Rows[i] == c || Shifted[i] == c)) return uint8_t(i + 1);

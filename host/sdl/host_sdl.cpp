@@ -7,26 +7,26 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/command_line.h"
-#include "pc/dos.h"
-#include "pc/host.h"
 #include "host/sdl/host_sdl.h"
 #include "host/sdl/host_sdl_pad.h"
+#include "pc/dos.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pause.h"
-#include "shell/screenshots.h"
 #include "pc/vga.h"
+#include "shell/command_line.h"
+#include "shell/screenshots.h"
 #include "shell/window.h"
 
 namespace {
 
 SDL_Window* Window;
-double MotionRestX, MotionRestY;  // fractions of driver units
-std::vector<SDL_Event> HeldBack;  // key events kept for a later retrace, in order
-bool PressUnseen[128];            // a key's press handed over, not yet seen by a frame
+double MotionRestX, MotionRestY;                   // fractions of driver units
+std::vector<SDL_Event> HeldBack;                   // key events kept for a later retrace, in order
+bool PressUnseen[128];                             // a key's press handed over, not yet seen by a frame
 uint64_t PressWaitCalls[128], PressRetraces[128];  // when it was handed over
-bool PointerPending;              // a placed pointer waits for the focus
-int PointerX, PointerY;           // driver units
+bool PointerPending;                               // a placed pointer waits for the focus
+int PointerX, PointerY;                            // driver units
 // The desktop pointer where it was last seen over the window, whether
 // relative motion came since, and a jump of it that waits to be told from
 // a mouse's motion.
@@ -89,8 +89,10 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   }
   if (key.scancode == SDL_SCANCODE_PAUSE) {  // no key of the PC's: it pauses and resumes
     if (event.type == SDL_KEYDOWN && !event.repeat) {
-      if (MachinePaused()) MachineEndPause();
-      else MachineRequestPause();
+      if (MachinePaused())
+        MachineEndPause();
+      else
+        MachineRequestPause();
     }
     return;
   }
@@ -154,9 +156,9 @@ void HandleWindow(const SDL_WindowEvent& event) {
 void SetIcon() {
   const std::vector<uint32_t>& pixels = WindowIconPixels();
   if (pixels.empty()) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), WindowIconWidth(),
-                                                         WindowIconHeight(), 32, WindowIconWidth() * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), WindowIconWidth(), WindowIconHeight(),
+                                         32, WindowIconWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(Window, icon);
   SDL_FreeSurface(icon);
@@ -252,7 +254,6 @@ void HostPumpEvents() {
   PadMotion();
 }
 
-
 uint64_t HostTimeOfDay() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
@@ -269,23 +270,26 @@ bool HostOpenScreen() {
   // Without a display SDL falls back to drivers that show nothing; a
   // window nobody can see is no window, unless it was asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const bool invisible =
+      driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
   if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   const Uint32 fullscreen = RequestedWindow.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  Window = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            RequestedWindow.Width, RequestedWindow.Height,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
+  Window =
+      SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, RequestedWindow.Width,
+                       RequestedWindow.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
   if (Window != nullptr) SetIcon();
   if (Window == nullptr || !PresentOpen(Window)) {
     HostCloseScreen();
     return false;
   }
   SDL_SetWindowMinimumSize(Window, ScreenWidth, ScreenHeight * 6 / 5);
-  if (MouseDriverIsAbsolute()) SDL_ShowCursor(SDL_DISABLE);
-  else PadStart();  // the game's: the editor follows the desktop pointer
+  if (MouseDriverIsAbsolute())
+    SDL_ShowCursor(SDL_DISABLE);
+  else
+    PadStart();  // the game's: the editor follows the desktop pointer
   return true;
 }
 

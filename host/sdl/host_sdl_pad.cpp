@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "pc/host.h"
-#include "host/sdl/host_sdl_pad.h"
-#include "pc/machine.h"
 #include "host/pad.h"
+#include "host/sdl/host_sdl_pad.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "shell/controls_file.h"
 
 namespace {
@@ -34,11 +34,12 @@ bool Wanted = true;  // --no-gamepad turns it off
 bool Started;
 PadSettings Settings;
 std::vector<Pad> Pads;
-uint64_t LastMotion;   // HostNow time of the last PadMotion
-double MotionRest;     // a fraction of a driver unit
+uint64_t LastMotion;  // HostNow time of the last PadMotion
+double MotionRest;    // a fraction of a driver unit
 
 // SDL's game-controller buttons are the pad's buttons.
-static_assert(int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PadButtonDpadRight && int(SDL_CONTROLLER_BUTTON_MAX) <= PadButtonCount,
+static_assert(int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == PadButtonDpadRight &&
+                  int(SDL_CONTROLLER_BUTTON_MAX) <= PadButtonCount,
               "the pad's buttons are SDL's");
 
 void Act(const PadAction& action, bool down) {
@@ -122,7 +123,8 @@ void Trigger(const SDL_ControllerAxisEvent& event) {
 double Tilt() {
   double tilt = 0;
   for (const Pad& pad : Pads) {
-    const double own = PadTilt(SDL_GameControllerGetAxis(pad.Controller, SDL_CONTROLLER_AXIS_LEFTX), pad.Held, Settings);
+    const double own =
+        PadTilt(SDL_GameControllerGetAxis(pad.Controller, SDL_CONTROLLER_AXIS_LEFTX), pad.Held, Settings);
     if (std::fabs(own) > std::fabs(tilt)) tilt = own;
   }
   return tilt;

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/host.h"
-#include "host/sdl/host_sdl.h"
-#include "pc/machine.h"
 #include "host/picture_changes.h"
 #include "host/picture_scale.h"
+#include "host/sdl/host_sdl.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "pc/vga.h"
 
 namespace {
@@ -28,11 +28,11 @@ SDL_Renderer* Renderer;
 SDL_Texture* ScreenTexture;   // 320x200, the DAC colours
 SDL_Texture* UpscaleTexture;  // an integer multiple of it
 int UpscaleX, UpscaleY;
-bool Software;                // no GPU: the picture is scaled straight into the window's surface
-SDL_Rect Picture;             // the 4:3 rectangle, in drawable pixels from the top left
+bool Software;                  // no GPU: the picture is scaled straight into the window's surface
+SDL_Rect Picture;               // the 4:3 rectangle, in drawable pixels from the top left
 int LayoutWidth, LayoutHeight;  // the drawable size it was laid out for
-int ShownHeight;              // of the drawable's rows, the ones the window shows
-bool RedrawAll = true;        // the whole window, borders too, whatever changed
+int ShownHeight;                // of the drawable's rows, the ones the window shows
+bool RedrawAll = true;          // the whole window, borders too, whatever changed
 uint8_t LastFrame[ScreenWidth * ScreenHeight];
 uint8_t LastDac[768];
 // Without a GPU: the scale steps of the picture's columns and rows, and
@@ -91,8 +91,8 @@ void UpdateLayout() {
   if (UpscaleTexture != nullptr) SDL_DestroyTexture(UpscaleTexture);
   UpscaleX = scaleX;
   UpscaleY = scaleY;
-  UpscaleTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     ScreenWidth * scaleX, ScreenHeight * scaleY);
+  UpscaleTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScreenWidth * scaleX,
+                                     ScreenHeight * scaleY);
   SDL_SetTextureScaleMode(UpscaleTexture, SDL_ScaleModeLinear);
 }
 
@@ -104,7 +104,8 @@ bool DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = SDL_MapRGB(surface->format, DacTo8Bit(dac[i * 3]), DacTo8Bit(dac[i * 3 + 1]), DacTo8Bit(dac[i * 3 + 2]));
+    colours[i] =
+        SDL_MapRGB(surface->format, DacTo8Bit(dac[i * 3]), DacTo8Bit(dac[i * 3 + 1]), DacTo8Bit(dac[i * 3 + 2]));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (RedrawAll) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const size_t width = size_t(Picture.w);
@@ -122,11 +123,14 @@ bool DrawIntoWindow(const ChangedRows& changed, const uint8_t* frame, const uint
     ScreenRange(rect.Top, rect.Bottom, ScreenHeight, Picture.h, top, bottom);
     for (int y = top; y < bottom; ++y) {
       const ScaleStep step = Rows[size_t(y)];
-      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                  (Picture.y + y) * surface->pitch) + Picture.x + left;
+      uint32_t* out =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (Picture.y + y) * surface->pitch) +
+          Picture.x + left;
       const uint32_t* source = &ScaledRows[size_t(step.Source) * width + size_t(left)];
-      if (step.Weight == 0) std::memcpy(out, source, size_t(right - left) * 4);
-      else MixRows(source, source + width, step.Weight, right - left, out);
+      if (step.Weight == 0)
+        std::memcpy(out, source, size_t(right - left) * 4);
+      else
+        MixRows(source, source + width, step.Weight, right - left, out);
     }
     sent.push_back({Picture.x + left, Picture.y + top, right - left, bottom - top});
   }
@@ -207,8 +211,8 @@ bool PresentOpen(SDL_Window* window) {
     if (SDL_GetWindowSurface(Window) == nullptr) return false;
   } else {
     if (Renderer == nullptr) return false;
-    ScreenTexture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                      ScreenHeight);
+    ScreenTexture =
+        SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
     if (ScreenTexture == nullptr) return false;
     SDL_SetTextureScaleMode(ScreenTexture, SDL_ScaleModeNearest);
   }
@@ -250,8 +254,10 @@ void HostPresent() {
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
   ChangedRows changed;
-  if (RedrawAll) changed.fill(RowSpan{0, ScreenWidth});
-  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed)) return;
+  if (RedrawAll)
+    changed.fill(RowSpan{0, ScreenWidth});
+  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed))
+    return;
   std::memcpy(LastFrame, frame, sizeof frame);
   std::memcpy(LastDac, dac, sizeof LastDac);
   // What could not be drawn is drawn whole next time.

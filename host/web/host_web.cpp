@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/event_queue.h"
-#include "pc/host.h"
-#include "host/web/host_web.h"
-#include "pc/machine.h"
 #include "host/picture_changes.h"
+#include "host/web/host_web.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "pc/vga.h"
 #include "shell/window.h"
 
@@ -32,24 +32,21 @@ constexpr int RectOverhead = 2048;
 
 // Sleeps for 'ms' milliseconds in the browser's event loop; an event
 // queued meanwhile ends the sleep early when 'wakeOnEvent' is set.
-EM_JS(void, WebSleep, (double ms, int wakeOnEvent), {
-  Asyncify.handleSleep(function(wakeUp) { WebHost.sleep(ms, wakeOnEvent, wakeUp); });
-});
+EM_JS(void, WebSleep, (double ms, int wakeOnEvent),
+      { Asyncify.handleSleep(function(wakeUp) { WebHost.sleep(ms, wakeOnEvent, wakeUp); }); });
 
 EM_JS(double, WebMillisecondsSinceMidnight, (), {
   var now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
 });
 
-EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height), {
-  return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height);
-});
+EM_JS(int, WebOpenScreen, (int absoluteMouse, const char* title, const uint32_t* icon, int width, int height),
+      { return WebHost.openScreen(absoluteMouse != 0, UTF8ToString(title), icon, width, height); });
 EM_JS(void, WebCloseScreen, (), { WebHost.closeScreen(); });
 // 'rects' holds 'count' rectangles of the picture, four ints each: left,
 // top, right, bottom.
-EM_JS(void, WebShowFrame, (const uint32_t* rgba, const int* rects, int count), {
-  WebHost.showFrame(rgba, rects, count);
-});
+EM_JS(void, WebShowFrame, (const uint32_t* rgba, const int* rects, int count),
+      { WebHost.showFrame(rgba, rects, count); });
 
 // The page's events; each takes effect at the program's next delivery point.
 // The page wakes a key wait after each call.
@@ -63,8 +60,10 @@ EMSCRIPTEN_KEEPALIVE char* WebKeyText() { return KeyText; }
 EMSCRIPTEN_KEEPALIVE int WebKeyEvent(int ctrl, int down) {
   uint8_t scanCode, character;
   if (!WebKeyToPc(KeyText, KeyText + 32, ctrl != 0, scanCode, character)) return 0;
-  if (down) QueueHostEvent(HostEventKind::Key, scanCode, character);
-  else QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
+  if (down)
+    QueueHostEvent(HostEventKind::Key, scanCode, character);
+  else
+    QueueHostEvent(HostEventKind::Key, scanCode | 0x80, 0);
   return 1;
 }
 
@@ -129,8 +128,10 @@ void HostPresent() {
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
   ChangedRows changed;
-  if (RedrawAll) changed.fill(RowSpan{0, ScreenWidth});
-  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed)) return;
+  if (RedrawAll)
+    changed.fill(RowSpan{0, ScreenWidth});
+  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed))
+    return;
   std::memcpy(LastFrame, frame, sizeof frame);
   std::memcpy(LastDac, dac, sizeof LastDac);
   RedrawAll = false;

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "host/event_queue.h"
-#include "pc/host.h"
 #include "host/pad.h"
+#include "pc/host.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The compiled-in artwork: every table holds pictures of the right sizes in
 // the stored order, the palette follows its ramps, solid pictures stay
 // above colour 15 and the editor carries the game's shared records.
+#include "gfx/artwork.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
-#include "gfx/artwork.h"
 
 extern const Image* const EditorSmallGlyphTable[36];
 extern const Image* const EditorPictureTable[136];
@@ -106,15 +106,14 @@ TEST(Artwork, PaletteFollowsItsLayout) {
     int Entry, Red, Green, Blue;
   };
   const Anchor anchors[] = {
-      {0, 0, 0, 0},       {1, 0, 0, 42},      {6, 42, 21, 0},     {7, 42, 42, 42},   {8, 21, 21, 21},
-      {9, 21, 21, 63},    {14, 63, 63, 21},   {15, 63, 63, 63},   {16, 59, 59, 59},  {27, 21, 21, 21},
-      {31, 9, 9, 9},      {32, 63, 0, 0},     {47, 16, 0, 0},     {48, 63, 54, 54},  {55, 63, 0, 0},
-      {56, 62, 41, 23},   {63, 38, 19, 0},    {64, 62, 62, 53},   {79, 16, 16, 0},   {80, 51, 62, 23},
-      {87, 24, 38, 0},    {88, 53, 62, 53},   {95, 0, 62, 0},     {96, 0, 63, 0},    {111, 1, 16, 0},
-      {112, 54, 63, 63},  {127, 0, 16, 16},   {128, 23, 46, 62},  {135, 0, 23, 38},  {136, 54, 54, 63},
-      {143, 0, 1, 63},    {144, 0, 0, 63},    {159, 0, 0, 16},    {160, 59, 54, 63}, {175, 10, 0, 16},
-      {176, 63, 54, 63},  {191, 16, 0, 16},   {192, 63, 58, 55},  {223, 10, 8, 4},   {224, 0, 0, 0},
-      {231, 0, 0, 0},     {232, 49, 11, 11},  {254, 49, 11, 11},  {255, 63, 63, 63},
+      {0, 0, 0, 0},      {1, 0, 0, 42},     {6, 42, 21, 0},   {7, 42, 42, 42},   {8, 21, 21, 21},  {9, 21, 21, 63},
+      {14, 63, 63, 21},  {15, 63, 63, 63},  {16, 59, 59, 59}, {27, 21, 21, 21},  {31, 9, 9, 9},    {32, 63, 0, 0},
+      {47, 16, 0, 0},    {48, 63, 54, 54},  {55, 63, 0, 0},   {56, 62, 41, 23},  {63, 38, 19, 0},  {64, 62, 62, 53},
+      {79, 16, 16, 0},   {80, 51, 62, 23},  {87, 24, 38, 0},  {88, 53, 62, 53},  {95, 0, 62, 0},   {96, 0, 63, 0},
+      {111, 1, 16, 0},   {112, 54, 63, 63}, {127, 0, 16, 16}, {128, 23, 46, 62}, {135, 0, 23, 38}, {136, 54, 54, 63},
+      {143, 0, 1, 63},   {144, 0, 0, 63},   {159, 0, 0, 16},  {160, 59, 54, 63}, {175, 10, 0, 16}, {176, 63, 54, 63},
+      {191, 16, 0, 16},  {192, 63, 58, 55}, {223, 10, 8, 4},  {224, 0, 0, 0},    {231, 0, 0, 0},   {232, 49, 11, 11},
+      {254, 49, 11, 11}, {255, 63, 63, 63},
   };
   for (const Anchor& a : anchors) {
     const uint8_t* rgb = StoredPalette + 3 * a.Entry;
@@ -125,8 +124,8 @@ TEST(Artwork, PaletteFollowsItsLayout) {
   for (int i = 0; i < 768; i++) EXPECT_LE(StoredPalette[i], 63) << "value " << i;
 
   // Every ramp runs from light to dark: the large font shades by index.
-  const int ramps[][2] = {{16, 31}, {32, 47}, {56, 63}, {64, 79}, {80, 87}, {96, 111}, {112, 127},
-                          {128, 135}, {144, 159}, {160, 175}, {176, 191}, {192, 223}};
+  const int ramps[][2] = {{16, 31},   {32, 47},   {56, 63},   {64, 79},   {80, 87},   {96, 111},
+                          {112, 127}, {128, 135}, {144, 159}, {160, 175}, {176, 191}, {192, 223}};
   auto brightness = [](int i) { return StoredPalette[3 * i] + StoredPalette[3 * i + 1] + StoredPalette[3 * i + 2]; };
   for (const auto& ramp : ramps)
     for (int i = ramp[0]; i < ramp[1]; i++) EXPECT_GT(brightness(i), brightness(i + 1)) << "entry " << i;
@@ -226,7 +225,8 @@ TEST(Artwork, PanelFieldsArePlainAndTheGadgetWellBlack) {
     uint8_t field = pixel(6, top);
     EXPECT_FALSE(field >= 192 && field <= 201) << "field at y " << top << " has a digit colour";
     for (int y = top - 1; y <= top + 10; y++)
-      for (int x = 5; x <= 52; x++) EXPECT_EQ(pixel(x, y), field) << "field at y " << top << ", (" << x << ", " << y << ")";
+      for (int x = 5; x <= 52; x++)
+        EXPECT_EQ(pixel(x, y), field) << "field at y " << top << ", (" << x << ", " << y << ")";
   }
   for (int y = 160; y < 190; y++)
     for (int x = 3; x < 48; x++) EXPECT_EQ(pixel(x, y), 0) << "gadget well (" << x << ", " << y << ")";

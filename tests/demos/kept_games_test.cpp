@@ -17,8 +17,8 @@
 
 #include "host/headless/headless.h"
 #include "pc/demo.h"
-#include "pc/machine.h"
 #include "pc/demo_keep.h"
+#include "pc/machine.h"
 #include "shell/autorecord.h"
 
 namespace {
@@ -86,8 +86,10 @@ TEST(KeptGames, TheSettingLineTurnsThemOff) {
   const struct {
     const char* Text;
     bool Wanted;
-  } cases[] = {{"autorecord = off\n", false}, {"  autorecord=off  # not today\r\n", false},
-               {"autorecord = off\nautorecord = on\n", true}, {"# autorecord = off\n", true},
+  } cases[] = {{"autorecord = off\n", false},
+               {"  autorecord=off  # not today\r\n", false},
+               {"autorecord = off\nautorecord = on\n", true},
+               {"# autorecord = off\n", true},
                {"autorecord = maybe\n", true}};
   for (const auto& c : cases) {
     std::ofstream(config + "/bramboberry/demos.txt") << c.Text;
@@ -108,7 +110,8 @@ TEST(KeptGames, AFolderThatCannotBeWrittenIsToldOfOnce) {
     DemoGameEnded();
   }
   const std::vector<std::string>& text = HeadlessTextOutput();
-  EXPECT_EQ(text, std::vector<std::string>{"Cannot write into /proc/no-such-folder/demos: the games played are not kept."});
+  EXPECT_EQ(text,
+            std::vector<std::string>{"Cannot write into /proc/no-such-folder/demos: the games played are not kept."});
   DemoFinish(0);
 }
 

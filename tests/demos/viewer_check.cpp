@@ -18,8 +18,8 @@
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
-#include "pc/demo.h"
 #include "host/headless/headless.h"
+#include "pc/demo.h"
 
 static void Press(uint8_t scanCode, uint8_t character = 0) {
   HeadlessKeyDown(scanCode, character);

@@ -1,6 +1,6 @@
 #include "gfx/gfx.h"
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "tests/editor/editor_fixture.h"
 
 using CellsTest = EditorTest;
@@ -92,9 +92,9 @@ TEST_F(CellsTest, HeldButtonPaintsATrail) {
   HeadlessMouseTo(2 * 100, 35);
   HeadlessButton(0, true);
   EditorMainLoopPass();
-  EXPECT_EQ(ScreenArea(0, 184, 146, 16),
-            TextsOnBlack(0, 184, 146, 16,
-                         {{0, 184, "X-2"}, {23, 184, "Y-2"}, {46, 184, "Type-zero"}, {106, 184, "Hits-z"}}));
+  EXPECT_EQ(
+      ScreenArea(0, 184, 146, 16),
+      TextsOnBlack(0, 184, 146, 16, {{0, 184, "X-2"}, {23, 184, "Y-2"}, {46, 184, "Type-zero"}, {106, 184, "Hits-z"}}));
   const int trail[][2] = {{3, 2}, {4, 3}, {4, 4}};
   for (const auto& cell : trail) {
     HeadlessMouseTo(2 * (66 + 14 * cell[0] + 5), 1 + 14 * cell[1] + 5);
@@ -115,7 +115,7 @@ TEST_F(CellsTest, ReadOutOfACell) {
     const char* Type;
     const char* Hits;
   } cases[] = {
-      {{0, 0, 1, 5}, "zero", "z"}, {{3, 0, 0, 9}, "perm", "z"},   {{2, 0, 1, 1}, "exp", "1"},
+      {{0, 0, 1, 5}, "zero", "z"},  {{3, 0, 0, 9}, "perm", "z"},   {{2, 0, 1, 1}, "exp", "1"},
       {{4, 0, 2, 12}, "D-E", "12"}, {{6, 0, 3, 255}, "I-E", "25"}, {{0, 0, 0, 7}, "zero", "z"},
       {{1, 0, 9, 3}, "", "3"},
   };
@@ -123,12 +123,11 @@ TEST_F(CellsTest, ReadOutOfACell) {
   for (const auto& c : cases) {
     EditGrid[17][9] = c.Cell;
     EditorCellInfo(17, 9);
-    EXPECT_EQ(ScreenArea(0, 184, 146, 16),
-              TextsOnBlack(0, 184, 146, 16,
-                           {{0, 184, "X-17"},
-                            {23, 184, "Y-9"},
-                            {46, 184, std::string("Type-") + c.Type},
-                            {106, 184, std::string("Hits-") + c.Hits}}))
+    EXPECT_EQ(ScreenArea(0, 184, 146, 16), TextsOnBlack(0, 184, 146, 16,
+                                                        {{0, 184, "X-17"},
+                                                         {23, 184, "Y-9"},
+                                                         {46, 184, std::string("Type-") + c.Type},
+                                                         {106, 184, std::string("Hits-") + c.Hits}}))
         << c.Type << " " << c.Hits;
   }
 }
@@ -141,9 +140,9 @@ TEST_F(CellsTest, ReadOutLeftOfTheGrid) {
     FillBox(0, 184, 146, 16, 0);
     HeadlessMouseTo(2 * x, 1 + 14 * 3 + 6);
     EditorMainLoopPass();
-    EXPECT_EQ(ScreenArea(0, 184, 146, 16),
-              TextsOnBlack(0, 184, 146, 16,
-                           {{0, 184, "X-0"}, {23, 184, "Y-3"}, {46, 184, "Type-exp"}, {106, 184, "Hits-1"}}))
+    EXPECT_EQ(
+        ScreenArea(0, 184, 146, 16),
+        TextsOnBlack(0, 184, 146, 16, {{0, 184, "X-0"}, {23, 184, "Y-3"}, {46, 184, "Type-exp"}, {106, 184, "Hits-1"}}))
         << x;
   }
 }

@@ -1,6 +1,6 @@
+#include "host/headless/headless.h"
 #include "leveledit/editor.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "tests/editor/editor_fixture.h"
 
 using ClipboardTest = EditorTest;

@@ -1,5 +1,5 @@
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "tests/editor/editor_fixture.h"
 
 using DialogTest = EditorTest;
@@ -10,10 +10,26 @@ TEST_F(DialogTest, EntryMapsIntoTheEditableRange) {
     const char* Entry;
     int WithSwitch, WithoutSwitch;
   } cases[] = {
-      {"5", 5, 21},       {"30", 30, 30},     {"80", 80, 80},      {"300", 80, 80},       {"99999", 80, 80},
-      {"ABC", 1, 21},     {"1 2", 1, 21},     {"", 1, 21},         {" 7", 7, 21},         {"7 ", 1, 21},
-      {"0", 1, 21},       {"0042", 42, 42},   {"2147483647", 80, 80}, {"2147483648", 1, 21}, {"99999999999", 1, 21},
-      {"4\b\b6", 6, 21},  {"\x1b" "33", 33, 33}, {"a9", 1, 21},
+      {"5", 5, 21},
+      {"30", 30, 30},
+      {"80", 80, 80},
+      {"300", 80, 80},
+      {"99999", 80, 80},
+      {"ABC", 1, 21},
+      {"1 2", 1, 21},
+      {"", 1, 21},
+      {" 7", 7, 21},
+      {"7 ", 1, 21},
+      {"0", 1, 21},
+      {"0042", 42, 42},
+      {"2147483647", 80, 80},
+      {"2147483648", 1, 21},
+      {"99999999999", 1, 21},
+      {"4\b\b6", 6, 21},
+      {"\x1b"
+       "33",
+       33, 33},
+      {"a9", 1, 21},
   };
   for (const auto& c : cases) {
     for (bool plunk : {true, false}) {

@@ -6,8 +6,8 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "pc/vga.h"
 
 BerryCell FixtureCell(int level, int column, int row) {

@@ -2,9 +2,9 @@
 
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
+#include "host/headless/headless.h"
 #include "leveledit/editor.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -50,8 +50,7 @@ TEST_F(KeysTest, HitsCycle) {
     const int hits = press == 19 ? 1 : press + 1;
     EXPECT_EQ(SelectedHits, hits);
     if (press >= 18) {
-      EXPECT_EQ(ScreenArea(0, 55, 65, 15),
-                TextsOnBlack(0, 55, 65, 15, {{0, 55, "3.HITS-" + std::to_string(hits)}}));
+      EXPECT_EQ(ScreenArea(0, 55, 65, 15), TextsOnBlack(0, 55, 65, 15, {{0, 55, "3.HITS-" + std::to_string(hits)}}));
     }
   }
 }
@@ -90,7 +89,8 @@ TEST_F(KeysTest, MessagesAreShownWhileTheirOperationRuns) {
     uint64_t shownAt = 0, goneAt = 0;
     HeadlessOnPresent([&](const uint8_t* frame) {
       std::vector<uint8_t> area;
-      for (int y = 160; y < 174; ++y) area.insert(area.end(), frame + y * ScreenWidth + 60, frame + y * ScreenWidth + 319);
+      for (int y = 160; y < 174; ++y)
+        area.insert(area.end(), frame + y * ScreenWidth + 60, frame + y * ScreenWidth + 319);
       if (area == word && shownAt == 0) {
         shownAt = HeadlessRetraces() + 1;
         shownEarly = !c.Done();

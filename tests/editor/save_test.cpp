@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "tests/editor/editor_fixture.h"
 
 using SaveTest = EditorTest;

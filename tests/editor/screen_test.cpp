@@ -1,7 +1,7 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "tests/editor/editor_fixture.h"
 
 using ScreenTest = EditorTest;
@@ -18,8 +18,8 @@ TEST_F(ScreenTest, GridCellsFromTheirKinds) {
   const struct {
     uint8_t Kind;
     int PictureRow, PictureColumn;  // 0: no picture
-  } cases[] = {{1, 1, 2}, {10, 1, 11}, {11, 1, 1}, {12, 2, 2}, {23, 3, 2}, {120, 11, 11}, {0, 0, 0}, {121, 0, 0},
-               {255, 0, 0}};
+  } cases[] = {{1, 1, 2},     {10, 1, 11}, {11, 1, 1},  {12, 2, 2}, {23, 3, 2},
+               {120, 11, 11}, {0, 0, 0},   {121, 0, 0}, {255, 0, 0}};
   for (int i = 0; i < int(std::size(cases)); ++i) EditGrid[i][0].Kind = cases[i].Kind;
   FillBox(0, 0, 320, 200, 9);
   EditorDrawGrid();
@@ -28,8 +28,7 @@ TEST_F(ScreenTest, GridCellsFromTheirKinds) {
     if (cases[i].PictureRow == 0) {
       EXPECT_EQ(ScreenArea(x, 1, 14, 14), std::vector<uint8_t>(196, 0)) << int(cases[i].Kind);
     } else {
-      EXPECT_EQ(ScreenArea(x, 1, 13, 13), PictureOf(cases[i].PictureRow, cases[i].PictureColumn))
-          << int(cases[i].Kind);
+      EXPECT_EQ(ScreenArea(x, 1, 13, 13), PictureOf(cases[i].PictureRow, cases[i].PictureColumn)) << int(cases[i].Kind);
       EXPECT_EQ(ScreenArea(x + 13, 1, 1, 14), std::vector<uint8_t>(14, 9)) << int(cases[i].Kind);
       EXPECT_EQ(ScreenArea(x, 14, 14, 1), std::vector<uint8_t>(14, 9)) << int(cases[i].Kind);
     }

@@ -23,7 +23,8 @@ TEST_F(EditorSetsTest, ANewSetIsACopyOfTheShippedLevelsAndASaveWritesItOnly) {
   HeadlessType("PS");
   Passes(2);
   std::vector<uint8_t> expected = LevelFileFixture();
-  std::copy(expected.begin() + long(CellOffset(30, 0, 0)), expected.begin() + long(CellOffset(30, 0, 0) + LevelCellBytes),
+  std::copy(expected.begin() + long(CellOffset(30, 0, 0)),
+            expected.begin() + long(CellOffset(30, 0, 0) + LevelCellBytes),
             expected.begin() + long(CellOffset(3, 0, 0)));
   EXPECT_EQ(ReadFileBytes("levels/MINE.DAT"), expected);
   EXPECT_EQ(ReadFileBytes(LevelFileName), LevelFileFixture());

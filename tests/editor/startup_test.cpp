@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "gfx/artwork.h"
+#include "host/headless/headless.h"
 #include "leveledit/editor.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 #include "shell/window.h"
 #include "tests/editor/editor_fixture.h"
@@ -17,9 +17,9 @@ TEST_F(StartUpTest, SwitchAndItsNearMisses) {
     std::vector<std::string> Parameters;
     int FirstEditable;
   } cases[] = {
-      {{}, 21},          {{"/PLUNK"}, 1},   {{"/PLUNK", "x"}, 1}, {{"/plunk"}, 21},  {{"/Plunk"}, 21},
-      {{"/PLUNK "}, 21}, {{" /PLUNK"}, 21}, {{"/PLUNKX"}, 21},    {{"/PLUN"}, 21},   {{"PLUNK"}, 21},
-      {{""}, 21},        {{"x", "/PLUNK"}, 21},
+      {{}, 21},         {{"/PLUNK"}, 1},   {{"/PLUNK", "x"}, 1}, {{"/plunk"}, 21},
+      {{"/Plunk"}, 21}, {{"/PLUNK "}, 21}, {{" /PLUNK"}, 21},    {{"/PLUNKX"}, 21},
+      {{"/PLUN"}, 21},  {{"PLUNK"}, 21},   {{""}, 21},           {{"x", "/PLUNK"}, 21},
   };
   for (const auto& c : cases) {
     const std::string name = c.Parameters.empty() ? "(none)" : "\"" + c.Parameters[0] + "\"";
@@ -108,8 +108,7 @@ TEST_F(StartUpTest, LeavingAfterAChangeKeepsTheFile) {
       char* argv[] = {program, nullptr};
       EditorMain(1, argv);
     };
-    EXPECT_EXIT(edit(), ::testing::ExitedWithCode(0), "")
-        << (closeButton ? "close button" : "Escape");
+    EXPECT_EXIT(edit(), ::testing::ExitedWithCode(0), "") << (closeButton ? "close button" : "Escape");
     EXPECT_EQ(ReadFileBytes(LevelFileName), before);
     EXPECT_FALSE(DosFileExists(LevelTempFileName));
   }

@@ -29,8 +29,9 @@ std::vector<std::string> EffectLines() {
     for (const char* line : {": File damaged.", ": Invalid file format."}) lines.push_back(name + line);
   return lines;
 }
-const std::string NoConfig = "No usable SOUND.CFG, so the game is silent: put one in the data directory "
-                             "(the README tells how).";
+const std::string NoConfig =
+    "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+    "(the README tells how).";
 const std::string NoCard = "Error Initializing the Sound System.";
 
 // The music's line comes each time the title screen opens (at the start

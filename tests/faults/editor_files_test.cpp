@@ -4,8 +4,8 @@
 // as they were and what a short file lacked as empty levels.
 #include <cstring>
 
-#include "leveledit/editor.h"
 #include "host/headless/headless.h"
+#include "leveledit/editor.h"
 #include "tests/faults/program_run.h"
 
 namespace {
@@ -55,8 +55,7 @@ TEST_P(DamagedLevelFileEditorTest, ShowsPaintsSavesAndLeaves) {
   std::vector<uint8_t> expected = damaged;
   expected.resize(size_t(LevelCount) * LevelRecordSize, 0);
   const size_t record = size_t(StartLevel - 1) * LevelRecordSize;
-  if (damaged.size() < record + LevelRecordSize)
-    std::memset(&expected[record + 1], 0, LevelCellBytes);
+  if (damaged.size() < record + LevelRecordSize) std::memset(&expected[record + 1], 0, LevelCellBytes);
   const size_t cell = record + 1 + 3 * size_t(Row * GridColumns + Column);
   expected[cell] = 1;
   expected[cell + 1] = StatusExplode;

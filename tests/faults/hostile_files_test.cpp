@@ -17,12 +17,12 @@
 #include <tuple>
 
 #include "game/data/highscores.h"
+#include "game/data/settings.h"
 #include "host/headless/headless.h"
 #include "host/pad.h"
-#include "shell/screenshots.h"
-#include "game/data/settings.h"
 #include "levels/levelfile.h"
 #include "pc/dos.h"
+#include "shell/screenshots.h"
 #include "tests/faults/program_run.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +30,25 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Kind {
-  Plain, ReadOnly, Unreadable, Folder, Fifo, Device, Link, LinkAtTemp, LinkAtTempOtherCase, FolderAtTemp,
-  UnwritableFolder, DiskFull
+  Plain,
+  ReadOnly,
+  Unreadable,
+  Folder,
+  Fifo,
+  Device,
+  Link,
+  LinkAtTemp,
+  LinkAtTempOtherCase,
+  FolderAtTemp,
+  UnwritableFolder,
+  DiskFull
 };
 
 struct KindCase {
   const char* Name;
   Kind What;
-  bool Read;     // the program gets the file's contents
-  bool Written;  // its write lands
+  bool Read;            // the program gets the file's contents
+  bool Written;         // its write lands
   bool AsRoot = false;  // root runs the program in the player's folder
 };
 
@@ -69,8 +79,8 @@ struct FileCase {
   File Which;
   const char* FileName;
   const char* TempName;
-  std::string ReadLine;         // what the program reports reading the planted file
-  std::string DefaultReadLine;  // and on the defaults
+  std::string ReadLine;                                // what the program reports reading the planted file
+  std::string DefaultReadLine;                         // and on the defaults
   std::vector<std::string> ReadFailure, WriteFailure;  // what it says when reading or writing fails
 };
 
@@ -79,10 +89,20 @@ const std::vector<std::string> MissingLevelLines = {
     "See accompanying text file on contacting us, and downloading QVX freeware.", ""};
 
 const FileCase Files[] = {
-    {"Settings", File::Settings, "BRAMBO.INI", "BRM2.INI", "read 3 ann bob", "read 1 PLAYER 1 PLAYER 2",
+    {"Settings",
+     File::Settings,
+     "BRAMBO.INI",
+     "BRM2.INI",
+     "read 3 ann bob",
+     "read 1 PLAYER 1 PLAYER 2",
      {"Cannot read BRAMBO.INI: the game goes on with the default settings."},
      {"Cannot write BRAMBO.INI: the settings are not saved."}},
-    {"HallOfFame", File::HighScores, "BRAMBO.HI", "BRM2.HI", "read ann@99999", "read pib@10000",
+    {"HallOfFame",
+     File::HighScores,
+     "BRAMBO.HI",
+     "BRM2.HI",
+     "read ann@99999",
+     "read pib@10000",
      {"Cannot read BRAMBO.HI: the game goes on with the default hall of fame."},
      {"Cannot write BRAMBO.HI: the hall of fame is not saved."}},
     {"LevelFile", File::Levels, "BRAMBO.DAT", "BRM2.DAT", "read 7", "", MissingLevelLines, {"not saved"}},
@@ -129,8 +149,9 @@ bool HoldsTheWrite(File which, const std::string& path) {
       std::fclose(file);
       return first == "ann@99999" && second == "newcomer@77777777";
     }
-    case File::Levels: return bytes.size() > size_t(Level - 1) * LevelRecordSize + 1 &&
-                              bytes[size_t(Level - 1) * LevelRecordSize + 1] == 9;
+    case File::Levels:
+      return bytes.size() > size_t(Level - 1) * LevelRecordSize + 1 &&
+             bytes[size_t(Level - 1) * LevelRecordSize + 1] == 9;
   }
   return false;
 }
@@ -182,8 +203,7 @@ void RunProgram(File which, bool diskFull) {
 void GiveToPlayer(const std::string& dir) {
   if (geteuid() != 0) return;
   lchown(dir.c_str(), 65534, 65534);
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    lchown(entry.path().c_str(), 65534, 65534);
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) lchown(entry.path().c_str(), 65534, 65534);
 }
 
 uid_t OwnerOf(const std::string& path) {
@@ -222,7 +242,10 @@ TEST_P(HostileFileTest, ReadsWritesOrLeavesIt) {
     case Kind::Plain: mode = 0600; break;
     case Kind::ReadOnly: mode = 0444; break;
     case Kind::Unreadable: mode = 0; break;
-    case Kind::Link: mode = 0640; fs::create_symlink("elsewhere/players-file", name); break;
+    case Kind::Link:
+      mode = 0640;
+      fs::create_symlink("elsewhere/players-file", name);
+      break;
     case Kind::Folder: fs::create_directory(name); break;
     case Kind::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); break;
     case Kind::Device: fs::create_symlink("/dev/zero", name); break;
@@ -292,16 +315,16 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<FileCase, KindCas
   return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest, ::testing::Combine(::testing::ValuesIn(Files), ::testing::ValuesIn(Kinds)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest,
+                         ::testing::Combine(::testing::ValuesIn(Files), ::testing::ValuesIn(Kinds)), CaseName);
 
 // The pads' gamepad.txt, met as something other than a small file: read
 // only when it is one, at once, and what is said of it escaped.
 struct PadCase {
   const char* Name;
   std::function<void(const std::string& path)> Plant;
-  bool Used;                // its line "a = click-right" holds
-  std::string Said;         // a part of what is said ("" for nothing)
+  bool Used;         // its line "a = click-right" holds
+  std::string Said;  // a part of what is said ("" for nothing)
 };
 
 const PadCase PadCases[] = {
@@ -369,12 +392,15 @@ const ShotCase ShotCases[] = {
        WriteFileText("elsewhere/picture.png", "a picture\n");
        fs::create_symlink("elsewhere/picture.png", "SHOT0001.PNG");
      },
-     "SHOT0002.PNG", {}},
+     "SHOT0002.PNG",
+     {}},
     {"Folder", [] { fs::create_directory("SHOT0001.PNG"); }, "SHOT0002.PNG", {}},
     {"Fifo", [] { ASSERT_EQ(mkfifo("SHOT0001.PNG", 0644), 0); }, "SHOT0002.PNG", {}},
     {"OtherCase", [] { WriteFileText("shot0001.png", "a picture\n"); }, "SHOT0002.PNG", {}},
     {"AllButTheLastTaken", [] { TakeShotNames(9998); }, "SHOT9999.PNG", {}},
-    {"AllTaken", [] { TakeShotNames(9999); }, "",
+    {"AllTaken",
+     [] { TakeShotNames(9999); },
+     "",
      {"Cannot save the picture: SHOT0001.PNG to SHOT9999.PNG are all taken."}},
 };
 

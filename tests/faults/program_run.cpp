@@ -20,12 +20,12 @@
 #include "game/data/settings.h"
 #include "game/play/falling.h"
 #include "game/startup.h"
-#include "input/keyboard.h"
 #include "host/headless/headless.h"
+#include "input/keyboard.h"
 
-const char* const EffectFileNames[12] = {"boing.wav", "shot.wav",   "banh.wav",  "Ooh.wav",
+const char* const EffectFileNames[12] = {"boing.wav",  "shot.wav",   "banh.wav",  "Ooh.wav",
                                          "squish.wav", "caught.wav", "bonus.wav", "life.wav",
-                                         "rasp.wav",  "ready.wav",  "gover.wav", "gladness.wav"};
+                                         "rasp.wav",   "ready.wav",  "gover.wav", "gladness.wav"};
 
 void GameFilesTest::SetUp() {
   HeadlessTest::SetUp();
@@ -85,8 +85,8 @@ static bool DropRoot() {
   return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
 }
 
-void KillAtRandomMoments(int kills, const std::function<void(int)>& step,
-                         const std::function<void(int)>& afterKill, bool unprivileged) {
+void KillAtRandomMoments(int kills, const std::function<void(int)>& step, const std::function<void(int)>& afterKill,
+                         bool unprivileged) {
   const auto start = std::chrono::steady_clock::now();
   std::fflush(nullptr);
   const pid_t timed = fork();
@@ -240,8 +240,8 @@ ProgramRun RunInChild(const std::function<void()>& program, bool unprivileged) {
 
 ProgramRun RunWholeGame(const GameScript& script) {
   // The child reports what it saw through memory both processes share.
-  Probe* probe = static_cast<Probe*>(
-      mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  Probe* probe =
+      static_cast<Probe*>(mmap(nullptr, sizeof(Probe), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   if (probe == MAP_FAILED) {
     ADD_FAILURE() << "no shared memory for the child";
     return ProgramRun{};

@@ -36,8 +36,8 @@ TEST_F(UnwritableDirectoryTest, MissingSettingsAndHallOfFameCannotBeCreated) {
   const ProgramRun run = RunWholeGame({"HO", false, true});
   ASSERT_TRUE(run.ExitedWith0()) << run.Describe();
   EXPECT_TRUE(run.EndsWithExitText()) << run.Describe();
-  EXPECT_EQ(run.Messages(), (std::vector<std::string>{SettingsNotSaved,
-                                                      "Cannot write BRAMBO.HI: the hall of fame is not saved."}))
+  EXPECT_EQ(run.Messages(),
+            (std::vector<std::string>{SettingsNotSaved, "Cannot write BRAMBO.HI: the hall of fame is not saved."}))
       << run.Describe();
   EXPECT_GT(run.PlayFrames, 50) << run.Describe();
   EXPECT_FALSE(fs::exists("BRAMBO.INI"));

@@ -12,10 +12,10 @@
 #include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/palette.h"
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/random.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 
 void FrontTest::SetUp() {

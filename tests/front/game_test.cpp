@@ -10,9 +10,9 @@
 #include "game/play/play.h"
 #include "game/play/quib.h"
 #include "game/sound/sound.h"
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 class GameTest : public FrontTest {

@@ -6,9 +6,9 @@
 #include "game/front/front.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
+#include "host/headless/headless.h"
 #include "pc/bioskeys.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using HallOfFameTest = FrontTest;
@@ -153,7 +153,10 @@ static const EnterTextCase EnterTextCases[] = {
     {"TwelveCharacterCap", "ABCDEFGHIJKLMNOP\r", "ABCDEFGHIJKL"},
     {"Backspace", "ABC\b\bX\r", "AX"},
     {"BackspaceOnEmptyField", "\b\bA\r", "A"},
-    {"DigitsAndEscapeIgnored", "A1\x1b" "2 B\r", "A B"},
+    {"DigitsAndEscapeIgnored",
+     "A1\x1b"
+     "2 B\r",
+     "A B"},
     {"EmptyEnter", "\r", ""},
 };
 
@@ -165,11 +168,16 @@ TEST_P(EnterTextTest, Types) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnterTextTest, ::testing::ValuesIn(EnterTextCases),
-                         [](const ::testing::TestParamInfo<EnterTextCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<EnterTextCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST_F(HallOfFameTest, EnterTextDropsArrowKeysWhole) {
   const uint64_t now = HeadlessRetraces();
-  HeadlessAt(now + 10, [] { HeadlessKeyDown(0x48); HeadlessKeyUp(0x48); });  // Up: 0, 48h ("H")
+  HeadlessAt(now + 10, [] {
+    HeadlessKeyDown(0x48);
+    HeadlessKeyUp(0x48);
+  });  // Up: 0, 48h ("H")
   TypeLater("A\r", 20);
   EXPECT_EQ(EnterText(130, 180), "A");
   EXPECT_TRUE(ShowsSmallText(130, 180, "A-"));
@@ -179,8 +187,17 @@ TEST_F(HallOfFameTest, EnterTextDropsArrowKeysWhole) {
 // table: both entries stay, each at its place, and this game's berries
 // mark its own entry where it went.
 TEST_F(HallOfFameTest, AnotherGamesEntrySavedMeanwhileIsKept) {
-  const std::string start[11] = {"", HighScores[1], HighScores[2], HighScores[3], HighScores[4], HighScores[5],
-                                 HighScores[6], HighScores[7], HighScores[8], HighScores[9], HighScores[10]};
+  const std::string start[11] = {"",
+                                 HighScores[1],
+                                 HighScores[2],
+                                 HighScores[3],
+                                 HighScores[4],
+                                 HighScores[5],
+                                 HighScores[6],
+                                 HighScores[7],
+                                 HighScores[8],
+                                 HighScores[9],
+                                 HighScores[10]};
   for (int j = 10; j > 2; --j) HighScores[j] = HighScores[j - 1];
   HighScores[2] = "zed@7000";
   WriteHighScores();
@@ -190,8 +207,8 @@ TEST_F(HallOfFameTest, AnotherGamesEntrySavedMeanwhileIsKept) {
   bool marked = false;
   HeadlessAt(HeadlessRetraces() + 60, [&] { marked = ScreenShowsImage(70, 50 + 12 * 3, BerryPicture(1, 3)); });
   EnterHallOfFame(1);
-  const std::string expected[11] = {"",          "pib@10000",  "zed@7000", "ANN@6000", "dax@5000", "moxel@4000",
-                                    "jub@3000",  "tolk@2000", "grimbo@1000", "vep@800", "kiz@600"};
+  const std::string expected[11] = {"",         "pib@10000", "zed@7000",    "ANN@6000", "dax@5000", "moxel@4000",
+                                    "jub@3000", "tolk@2000", "grimbo@1000", "vep@800",  "kiz@600"};
   for (int j = 1; j <= 10; ++j) EXPECT_EQ(HighScores[j], expected[j]) << j;
   EXPECT_TRUE(marked);
   ReadHighScores();

@@ -3,9 +3,9 @@
 #include "game/front/front.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
+#include "host/headless/headless.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
-#include "host/headless/headless.h"
 #include "tests/front/front_fixture.h"
 
 using InstructionsTest = FrontTest;
@@ -18,9 +18,8 @@ TEST_F(InstructionsTest, ThreePagesEachTurnedByAKey) {
     const std::string first = "  YOUR MISSION - USE YOUR WEAPONRY TO";
     page[1] = ShowsSmallText(SmallTextCentreX(first), 52, first) && ShowsSmallText(124, 187, "PRESS ANY KEY");
   });
-  HeadlessAt(now + 25, [&] {
-    page[2] = ShowsSmallText(SmallTextCentreX("ESCAPE - GIVE UP"), 160, "ESCAPE - GIVE UP");
-  });
+  HeadlessAt(now + 25,
+             [&] { page[2] = ShowsSmallText(SmallTextCentreX("ESCAPE - GIVE UP"), 160, "ESCAPE - GIVE UP"); });
   HeadlessAt(now + 45, [&] {
     page[3] = ShowsSmallText(80, 123, "NUCLEAR BOMB") &&
               ShowsSmallText(SmallTextRightX(246, "MR. FIZZ"), 91, "MR. FIZZ") &&

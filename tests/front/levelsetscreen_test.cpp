@@ -58,8 +58,8 @@ struct ScreenKeys {
         RetraceOpened = HeadlessRetraces();
         Title.assign(VgaMemory(), VgaMemory() + 64000);
       }
-      TitleUntouched = TitleUntouched && HeadlessRetraces() == RetraceOpened &&
-                       std::memcmp(Title.data(), VgaMemory(), 64000) == 0;
+      TitleUntouched =
+          TitleUntouched && HeadlessRetraces() == RetraceOpened && std::memcmp(Title.data(), VgaMemory(), 64000) == 0;
       Marks.push_back(MarkedLine(frame));
       PressKey(Keys[Marks.size() - 1].first, Keys[Marks.size() - 1].second);
     });

@@ -6,16 +6,15 @@
 #include "game/front/front.h"
 #include "game/sound/sound.h"
 #include "gfx/artwork.h"
-#include "input/timer.h"
 #include "host/headless/headless.h"
+#include "input/timer.h"
 #include "tests/front/front_fixture.h"
 
 using OptionsTest = FrontTest;
 
 TEST_F(OptionsTest, PlayersAndSpeedCycleBackToOne) {
   uint8_t playersSeen[9] = {};
-  for (int i = 1; i <= 8; ++i)
-    HeadlessAt(HeadlessRetraces() + 10 * i + 5, [&, i] { playersSeen[i] = PlayerCount; });
+  for (int i = 1; i <= 8; ++i) HeadlessAt(HeadlessRetraces() + 10 * i + 5, [&, i] { playersSeen[i] = PlayerCount; });
   TypeLater("PPPPPPPPGGGGGGGX");
   OptionsScreen();
   EXPECT_EQ(playersSeen[1], 2);

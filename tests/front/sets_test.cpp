@@ -53,7 +53,8 @@ TEST_F(SetsTest, ASetsPasswordsAreItsOwn) {
     std::string typed;
     uint8_t level;
   };
-  for (const Case& c : {Case{SetPassword("EASY", 7), 7}, Case{LevelPasswords[7], 1}, Case{SetPassword("EASY", 25), 1}}) {
+  for (const Case& c :
+       {Case{SetPassword("EASY", 7), 7}, Case{LevelPasswords[7], 1}, Case{SetPassword("EASY", 25), 1}}) {
     TypeLater("L" + c.typed + "\r");
     TypeLater("\x1b", 200);
     OptionsScreen();

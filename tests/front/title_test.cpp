@@ -9,11 +9,11 @@
 #include "game/sound/sound.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
-#include "pc/vga.h"
+#include "host/headless/headless.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
 #include "pc/demo.h"
-#include "host/headless/headless.h"
+#include "pc/vga.h"
 #include "tests/front/front_fixture.h"
 
 using TitleTest = FrontTest;
@@ -161,8 +161,9 @@ TEST_F(TitleTest, SoundFailureIsReportedAtOpenAndClose) {
   TitleScreen();
   const auto& text = HeadlessTextOutput();
   ASSERT_EQ(text.size(), 2u);
-  const std::string noConfig = "No usable SOUND.CFG, so the game is silent: put one in the data directory "
-                               "(the README tells how).";
+  const std::string noConfig =
+      "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+      "(the README tells how).";
   EXPECT_EQ(text[0], noConfig);
   EXPECT_EQ(text[1], noConfig);
 }

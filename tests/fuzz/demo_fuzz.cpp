@@ -63,8 +63,10 @@ struct Cursor {
   }
   void SkipBytes() {
     const uint64_t n = Varint();
-    if (n > Size - At) Bad = true;
-    else At += n;
+    if (n > Size - At)
+      Bad = true;
+    else
+      At += n;
   }
 };
 
@@ -153,8 +155,9 @@ std::vector<uint8_t> Write(const Demo& demo) {
 }
 
 int64_t Interesting(std::mt19937_64& random) {
-  static const int64_t Values[] = {0, 1, 2, 3, 127, 128, 255, 256, -1, 32767, 32768, -32768, -32769,
-                                   INT32_MAX, INT32_MIN, int64_t(1) << 40, INT64_MAX, INT64_MIN};
+  static const int64_t Values[] = {0,         1,        2,     3,      127,    128,       255,       256,
+                                   -1,        32767,    32768, -32768, -32769, INT32_MAX, INT32_MIN, int64_t(1) << 40,
+                                   INT64_MAX, INT64_MIN};
   if (random() % 2) return Values[random() % (sizeof Values / sizeof Values[0])];
   return int64_t(random() % 1300) - 650;
 }
@@ -251,8 +254,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string said;
   char buffer[4096];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (n > 0) said.append(buffer, size_t(n));
-    else if (errno != EINTR) break;
+    if (n > 0)
+      said.append(buffer, size_t(n));
+    else if (errno != EINTR)
+      break;
   }
   close(out[0]);
   int status = 0;

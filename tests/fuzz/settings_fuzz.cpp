@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBegin();
   FuzzWriteFile("BRAMBO.INI", data, size);
   ReadSettings();
-  if (PlayerCount < 1 || PlayerCount > 8 || StartLevel < 1 || StartLevel > 80 || GameSpeed < 1 ||
-      GameSpeed > 7)
+  if (PlayerCount < 1 || PlayerCount > 8 || StartLevel < 1 || StartLevel > 80 || GameSpeed < 1 || GameSpeed > 7)
     std::abort();
   for (int i = 1; i <= 8; ++i)
     if (PlayerNames[i].size() > 8) std::abort();

@@ -35,15 +35,15 @@ static std::vector<uint8_t> Drawn(Draw draw) {
 }
 
 TEST(BigGlyphIndex, UpperCasesAndKeepsUnknownCharactersInTheTable) {
-  const std::pair<char, int> cases[] = {{' ', 0},  {'A', 1},  {'a', 1},  {'Z', 26}, {'z', 26}, {'0', 27}, {'9', 36},
-                                        {',', 37}, {'.', 38}, {'?', 40}, {'"', 45}, {'-', 48}, {'#', 0},  {'\0', 0},
-                                        {'\xE9', 0}};
+  const std::pair<char, int> cases[] = {{' ', 0},  {'A', 1},  {'a', 1},  {'Z', 26}, {'z', 26},
+                                        {'0', 27}, {'9', 36}, {',', 37}, {'.', 38}, {'?', 40},
+                                        {'"', 45}, {'-', 48}, {'#', 0},  {'\0', 0}, {'\xE9', 0}};
   for (auto [ch, index] : cases) EXPECT_EQ(BigGlyphIndex(ch), index) << "character " << int(ch);
 }
 
 TEST(SmallGlyphIndex, UpperCasesAndCountsUnknownCharactersAsTheSpace) {
-  const std::pair<char, int> cases[] = {{'A', 1}, {'a', 1}, {'z', 26}, {'0', 27}, {'1', 28}, {'9', 36},
-                                        {' ', 37}, {'#', 37}, {'\0', 37}, {'\xE9', 37}};
+  const std::pair<char, int> cases[] = {{'A', 1},  {'a', 1},  {'z', 26}, {'0', 27},  {'1', 28},
+                                        {'9', 36}, {' ', 37}, {'#', 37}, {'\0', 37}, {'\xE9', 37}};
   for (auto [ch, index] : cases) EXPECT_EQ(SmallGlyphIndex(ch), index) << "character " << int(ch);
 }
 
@@ -65,8 +65,8 @@ TEST_F(Fonts, BigGlyphDrawsOnlyItsDotsInTheRowColours) {
   EXPECT_EQ(Changes(99), (std::vector<Change>{{12, 30, 42}, {14, 30, 42}, {12, 32, 44}, {14, 32, 44}}));
   FillScreen(99);
   DrawBigGlyph(10, 20, ',', 68);
-  EXPECT_EQ(Changes(99), (std::vector<Change>{{14, 30, 74}, {16, 30, 74}, {14, 32, 76}, {16, 32, 76},
-                                               {12, 34, 78}, {14, 34, 78}}));
+  EXPECT_EQ(Changes(99),
+            (std::vector<Change>{{14, 30, 74}, {16, 30, 74}, {14, 32, 76}, {16, 32, 76}, {12, 34, 78}, {14, 34, 78}}));
   FillScreen(99);
   DrawBigGlyph(0, 0, 'M', 100);
   int dots = 0;
@@ -105,8 +105,16 @@ TEST_F(Fonts, SmallGlyphsPlacementAndAdvance) {
     const char* Characters;
     int Advance, Drop;
   };
-  const Group groups[] = {{"ACEFMNORSUVWXZ", 6, 3}, {"BDH", 6, 0}, {"GPQY", 6, 3}, {"I", 2, 1}, {"J", 2, 1},
-                          {"K", 5, 0},              {"L", 2, 0},   {"T", 4, 0},    {"023456789", 6, 0}, {"1", 6, 0}};
+  const Group groups[] = {{"ACEFMNORSUVWXZ", 6, 3},
+                          {"BDH", 6, 0},
+                          {"GPQY", 6, 3},
+                          {"I", 2, 1},
+                          {"J", 2, 1},
+                          {"K", 5, 0},
+                          {"L", 2, 0},
+                          {"T", 4, 0},
+                          {"023456789", 6, 0},
+                          {"1", 6, 0}};
   const int x = 100, y = 50;
   for (const Group& g : groups)
     for (const char* p = g.Characters; *p; p++) {
@@ -172,9 +180,12 @@ TEST_F(Fonts, MarksAreDrawnFromPixels) {
   };
   const MarkCase cases[] = {
       {' ', {}},
-      {'.', {{10, 26, 8}, {11, 26, 15}, {12, 26, 15}, {10, 27, 8}, {11, 27, 15}, {12, 27, 15}, {11, 28, 8}, {12, 28, 8}}},
-      {',', {{11, 26, 8}, {12, 26, 15}, {13, 26, 15}, {10, 27, 8}, {11, 27, 15}, {12, 27, 15}, {11, 28, 8}, {12, 28, 8}}},
-      {'-', {{10, 25, 8}, {11, 25, 15}, {12, 25, 15}, {13, 25, 15}, {11, 26, 8}, {12, 26, 8}, {13, 26, 8}, {14, 26, 8}}},
+      {'.',
+       {{10, 26, 8}, {11, 26, 15}, {12, 26, 15}, {10, 27, 8}, {11, 27, 15}, {12, 27, 15}, {11, 28, 8}, {12, 28, 8}}},
+      {',',
+       {{11, 26, 8}, {12, 26, 15}, {13, 26, 15}, {10, 27, 8}, {11, 27, 15}, {12, 27, 15}, {11, 28, 8}, {12, 28, 8}}},
+      {'-',
+       {{10, 25, 8}, {11, 25, 15}, {12, 25, 15}, {13, 25, 15}, {11, 26, 8}, {12, 26, 8}, {13, 26, 8}, {14, 26, 8}}},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mark '" << c.Mark << "'");

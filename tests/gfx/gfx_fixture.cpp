@@ -19,7 +19,9 @@ void GfxTest::TearDown() {
 
 uint8_t& Screen(int x, int y) { return VgaMemory()[y * ScreenWidth + x]; }
 
-std::vector<uint8_t> ScreenCopy() { return std::vector<uint8_t>(VgaMemory(), VgaMemory() + ScreenWidth * ScreenHeight); }
+std::vector<uint8_t> ScreenCopy() {
+  return std::vector<uint8_t>(VgaMemory(), VgaMemory() + ScreenWidth * ScreenHeight);
+}
 
 void FillScreen(uint8_t colour) { std::memset(VgaMemory(), colour, ScreenWidth * ScreenHeight); }
 

@@ -4,8 +4,8 @@
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "pc/bioskeys.h"
 #include "host/headless/headless.h"
+#include "pc/bioskeys.h"
 #include "tests/gfx/gfx_fixture.h"
 
 using Palette = GfxTest;

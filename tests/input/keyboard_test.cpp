@@ -1,7 +1,7 @@
 #include "input/keyboard.h"
 
-#include "pc/bioskeys.h"
 #include "host/headless/headless.h"
+#include "pc/bioskeys.h"
 #include "pc/vga.h"
 #include "tests/support/test_support.h"
 
@@ -34,13 +34,27 @@ TEST_F(KeyboardTest, HeldKeysKeepTheirFlagsUntilReleased) {
 
 TEST_F(KeyboardTest, EveryWatchedKeyHasItsFlag) {
   InstallKeyboardHandler();
-  const struct { uint8_t Code; volatile uint8_t* Flag; } keys[] = {
-      {ScanUp, &KeyState.Up}, {ScanDown, &KeyState.Down}, {ScanEscape, &KeyState.Escape},
-      {ScanF1, &KeyState.F[1]}, {0x3F, &KeyState.F[5]}, {ScanF10, &KeyState.F[10]},
-      {ScanCtrl, &KeyState.Ctrl}, {ScanAlt, &KeyState.Alt}, {ScanLeftShift, &KeyState.Shift},
-      {ScanRightShift, &KeyState.Shift}, {ScanQ, &KeyState.Q}, {ScanR, &KeyState.R},
-      {ScanY, &KeyState.Y}, {ScanZ, &KeyState.Z}, {ScanS, &KeyState.S},
-      {ScanDelete, &KeyState.Delete}, {ScanSpace, &KeyState.Space},
+  const struct {
+    uint8_t Code;
+    volatile uint8_t* Flag;
+  } keys[] = {
+      {ScanUp, &KeyState.Up},
+      {ScanDown, &KeyState.Down},
+      {ScanEscape, &KeyState.Escape},
+      {ScanF1, &KeyState.F[1]},
+      {0x3F, &KeyState.F[5]},
+      {ScanF10, &KeyState.F[10]},
+      {ScanCtrl, &KeyState.Ctrl},
+      {ScanAlt, &KeyState.Alt},
+      {ScanLeftShift, &KeyState.Shift},
+      {ScanRightShift, &KeyState.Shift},
+      {ScanQ, &KeyState.Q},
+      {ScanR, &KeyState.R},
+      {ScanY, &KeyState.Y},
+      {ScanZ, &KeyState.Z},
+      {ScanS, &KeyState.S},
+      {ScanDelete, &KeyState.Delete},
+      {ScanSpace, &KeyState.Space},
   };
   for (const auto& key : keys) {
     HeadlessKeyDown(key.Code);

@@ -24,8 +24,13 @@ TEST_F(MouseTest, RangesLimitEveryReading) {
   MouseInit();
   MouseXRange(120, 557);
   MouseYRange(0, 180);
-  const struct { int Dx, Dy, X, Y; } moves[] = {
-      {-1000, 0, 120, 100}, {5000, 5000, 557, 180}, {-100, -300, 457, 0}, {0, 7, 457, 7},
+  const struct {
+    int Dx, Dy, X, Y;
+  } moves[] = {
+      {-1000, 0, 120, 100},
+      {5000, 5000, 557, 180},
+      {-100, -300, 457, 0},
+      {0, 7, 457, 7},
   };
   for (const auto& move : moves) {
     HeadlessMouseMove(move.Dx, move.Dy);

@@ -1,7 +1,7 @@
 #include "input/timer.h"
 
-#include "pc/dos.h"
 #include "host/headless/headless.h"
+#include "pc/dos.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
 #include "tests/support/test_support.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
+#include "host/headless/headless.h"
 #include "levels/levelfile.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 #include "tests/levels/levels_fixture.h"
 #include "tests/support/test_support.h"

@@ -26,8 +26,8 @@ TEST(LevelTextTest, AnyLevelFileComesBackByteForByte) {
   struct Cell {
     uint8_t Kind, Status, Hits;
   };
-  const Cell cells[] = {{0, 0, 0}, {0, 3, 5}, {0, 1, 0}, {5, 0, 0},  {5, 0, 12}, {11, 2, 19},
-                        {1, 1, 7}, {10, 3, 0}, {10, 3, 255}, {12, 1, 0}, {3, 4, 2}, {255, 255, 255}};
+  const Cell cells[] = {{0, 0, 0}, {0, 3, 5},  {0, 1, 0},    {5, 0, 0},  {5, 0, 12}, {11, 2, 19},
+                        {1, 1, 7}, {10, 3, 0}, {10, 3, 255}, {12, 1, 0}, {3, 4, 2},  {255, 255, 255}};
   std::vector<uint8_t> odd(LevelRecordSize, 0);
   odd[0] = 0xA5;
   for (size_t i = 0; i < std::size(cells); ++i) {
@@ -115,7 +115,8 @@ void Drawn(const std::vector<std::string>& rows, Grid& grid) {
   for (size_t row = 0; row < rows.size(); ++row)
     for (size_t column = 0; column < rows[row].size(); ++column) {
       const char c = rows[row][column];
-      if (c != '.') grid[column][row] = {uint8_t(c == '#' ? 11 : 3), 0, uint8_t(c == '#' ? StatusPerm : StatusExplode), 0};
+      if (c != '.')
+        grid[column][row] = {uint8_t(c == '#' ? 11 : 3), 0, uint8_t(c == '#' ? StatusPerm : StatusExplode), 0};
     }
 }
 

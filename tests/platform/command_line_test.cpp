@@ -98,10 +98,24 @@ TEST(CommandLineTest, HelpAndVersionEndTheProgramWell) {
 
 TEST(CommandLineTest, BadArgumentsGiveTheUsageAndCode2) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"},          {"-f"},           {"-"},           {"--window"},          {"--window", "640"},
-      {"--window", "640x"}, {"--window", "640x480x"},          {"--window", "319x240"}, {"--window", "640x239"},
-      {"--window", "99999x480"}, {"--window", "123456x480"},   {"--data-dir"},        {"--data-dir="},
-      {"--fullscreen=yes"}, {"--help=1"},     {"/PLUNK"},      {"extra"},             {"--window=", "640x480"},
+      {"--bogus"},
+      {"-f"},
+      {"-"},
+      {"--window"},
+      {"--window", "640"},
+      {"--window", "640x"},
+      {"--window", "640x480x"},
+      {"--window", "319x240"},
+      {"--window", "640x239"},
+      {"--window", "99999x480"},
+      {"--window", "123456x480"},
+      {"--data-dir"},
+      {"--data-dir="},
+      {"--fullscreen=yes"},
+      {"--help=1"},
+      {"/PLUNK"},
+      {"extra"},
+      {"--window=", "640x480"},
   };
   for (const auto& args : cases) {
     const Outcome o = Parse(Game, args);

@@ -1,11 +1,11 @@
 // The play controls: bound keys act through the PC's mouse and arrows in
 // play only, and leaving play lets go of what they hold.
-#include "pc/bioskeys.h"
 #include "pc/controls.h"
-#include "shell/controls_file.h"
 #include "host/headless/headless.h"
+#include "pc/bioskeys.h"
 #include "pc/mousedrv.h"
 #include "pc/vga.h"
+#include "shell/controls_file.h"
 #include "tests/support/test_support.h"
 
 class ControlsTest : public HeadlessTest {

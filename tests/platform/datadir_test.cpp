@@ -31,8 +31,10 @@ class DataDirTest : public HeadlessTest {
   void TearDown() override {
     DosAppendDirectory("");
     for (const auto& [name, value] : Saved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     HeadlessTest::TearDown();
   }
@@ -64,15 +66,19 @@ TEST_F(DataDirTest, TheDirectoryMeant) {
       {"", "", "/h", false, "/h/.local/share/bramboberry"},
       {"", "relative/data", "/h", false, "/h/.local/share/bramboberry"},  // invalid, ignored
       {"", "/x/data", "/h", false, "/x/data/bramboberry"},
-      {"", "/x/data", "/h", true, "."},                                  // a play directory
-      {"mine", "/x/data", "/h", true, "mine"},                           // asked for, whatever is here
+      {"", "/x/data", "/h", true, "."},         // a play directory
+      {"mine", "/x/data", "/h", true, "mine"},  // asked for, whatever is here
   };
   for (const Case& c : cases) {
-    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
-    if (c.levelsHere) WriteFileText("brambo.dat", "levels");
-    else std::remove("brambo.dat");
+    if (c.levelsHere)
+      WriteFileText("brambo.dat", "levels");
+    else
+      std::remove("brambo.dat");
     EXPECT_EQ(ChooseDataDir(c.requested), c.expected) << "requested '" << c.requested << "', XDG_DATA_HOME "
                                                       << (c.xdg ? c.xdg : "unset") << ", levels here " << c.levelsHere;
   }

@@ -18,13 +18,16 @@ class LevelSetTest : public HeadlessTest {
     std::filesystem::create_directory("levels");
   }
   // 'count' records of 541 bytes, each byte 'fill'.
-  static std::vector<uint8_t> Records(int count, uint8_t fill) { return std::vector<uint8_t>(size_t(541 * count), fill); }
+  static std::vector<uint8_t> Records(int count, uint8_t fill) {
+    return std::vector<uint8_t>(size_t(541 * count), fill);
+  }
 };
 
 TEST_F(LevelSetTest, ANameIsAFileNameInLevelsNeverAPath) {
   for (const char* good : {"EASY", "easy-2_b", "X", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})
     EXPECT_TRUE(LevelSetNameValid(good)) << good;
-  for (const char* bad : {"", "..", ".", "../BRAMBO", "a/b", "/etc/passwd", "A.B", "a b", "~x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
+  for (const char* bad :
+       {"", "..", ".", "../BRAMBO", "a/b", "/etc/passwd", "A.B", "a b", "~x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
     std::string error;
     EXPECT_FALSE(LevelSetNameValid(bad)) << bad;
     EXPECT_FALSE(UseLevelSet(bad, true, error)) << bad;
@@ -100,9 +103,11 @@ TEST_F(LevelSetTest, InstalledSetsAreListedWithTheirLevelCounts) {
   EXPECT_EQ(listed, (std::vector<std::pair<std::string, int>>{{"BRAMBO", 80}, {"Alpha", 1}, {"ZETA", 20}}));
   // The game's list of sets shows the damaged one too, with its problem.
   std::vector<std::tuple<std::string, int, std::string>> shown;
-  for (const LevelSetEntry& entry : LevelSetListing()) shown.emplace_back(entry.Set.Name, entry.Set.Levels, entry.Problem);
-  EXPECT_EQ(shown, (std::vector<std::tuple<std::string, int, std::string>>{
-                       {"BRAMBO", 80, ""}, {"Alpha", 1, ""}, {"BROKEN", 0, "NOT 1 TO 80 WHOLE LEVELS"}, {"ZETA", 20, ""}}));
+  for (const LevelSetEntry& entry : LevelSetListing())
+    shown.emplace_back(entry.Set.Name, entry.Set.Levels, entry.Problem);
+  EXPECT_EQ(shown,
+            (std::vector<std::tuple<std::string, int, std::string>>{
+                {"BRAMBO", 80, ""}, {"Alpha", 1, ""}, {"BROKEN", 0, "NOT 1 TO 80 WHOLE LEVELS"}, {"ZETA", 20, ""}}));
   EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << "listing uses no set";
   // Without a levels/ folder there is the shipped set alone.
   std::filesystem::remove_all("levels");
@@ -137,7 +142,8 @@ TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
   WriteFileBytes("elsewhere/HARD.DAT", Records(20, 5));
   WriteFileBytes("elsewhere/a.b.DAT", Records(1, 5));
   WriteFileBytes("elsewhere/SHORT.DAT", std::vector<uint8_t>(10, 5));
-  for (const char* path : {"/elsewhere/HARD.DAT", "/elsewhere/a.b.DAT", "/elsewhere/SHORT.DAT", "/elsewhere/NONE.DAT"}) {
+  for (const char* path :
+       {"/elsewhere/HARD.DAT", "/elsewhere/a.b.DAT", "/elsewhere/SHORT.DAT", "/elsewhere/NONE.DAT"}) {
     CurrentLevelSet = LevelSet();
     EXPECT_FALSE(EnterLevelSet(WorkDir + path, false, "bramboberry")) << path;
     EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << path;

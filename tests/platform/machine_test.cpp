@@ -1,9 +1,9 @@
 // The interrupts and clocks of the headless PC: when events and timer
 // ticks arrive, how virtual time moves, what is mixed and when it stops.
+#include "host/headless/headless.h"
 #include "pc/audio.h"
 #include "pc/bioskeys.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
 #include "tests/support/test_support.h"
@@ -19,7 +19,7 @@ static void RecordTick() {
 TEST_F(MachineTest, TimerTicksArriveOnTimeInsideWaits) {
   TickTimes.clear();
   DosSetVector(8, RecordTick);
-  PitProgramChannel0(19886);  // 60.0011 Hz
+  PitProgramChannel0(19886);                      // 60.0011 Hz
   for (int i = 0; i < 70; ++i) VgaWaitRetrace();  // 0.9988 s
   ASSERT_EQ(TickTimes.size(), 59u);
   for (size_t i = 0; i < TickTimes.size(); ++i) {

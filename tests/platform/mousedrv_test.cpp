@@ -89,8 +89,10 @@ TEST_F(MouseDriverTest, APressBetweenReadsIsSeen) {
     MouseDriverReset();
     for (const char* step = script; *step != 0; ++step) {
       switch (*step) {
-        case 'L': case 'l': HeadlessButton(0, *step == 'L'); break;
-        case 'R': case 'r': HeadlessButton(1, *step == 'R'); break;
+        case 'L':
+        case 'l': HeadlessButton(0, *step == 'L'); break;
+        case 'R':
+        case 'r': HeadlessButton(1, *step == 'R'); break;
         case 'f': VgaWaitRetrace(); break;
         case 'z': MachineDeliver(), MouseDriverReset(); break;
         default: {

@@ -1,10 +1,10 @@
 // Pause: the PC stands still while the picture shows the program's paused
 // look, and only a key or a click goes on.
+#include "pc/pause.h"
+#include "host/headless/headless.h"
 #include "pc/bioskeys.h"
 #include "pc/dos.h"
-#include "host/headless/headless.h"
 #include "pc/mousedrv.h"
-#include "pc/pause.h"
 #include "pc/pit.h"
 #include "pc/vga.h"
 #include "tests/support/test_support.h"

@@ -53,20 +53,27 @@ TEST(PictureChanges, OnlyPixelsThatLookDifferent) {
       {"nothing", [](Picture&) {}, {}},
       {"one pixel", [](Picture& p) { p.Pixels[57 * ScreenWidth + 3] = 9; }, {{57, 3, 4}}},
       {"the last pixel", [](Picture& p) { p.Pixels.back() = 0; }, {{199, 319, 320}}},
-      {"two rows, far apart", [](Picture& p) { p.Pixels[0] = p.Pixels[150 * ScreenWidth + 160] = 1; },
+      {"two rows, far apart",
+       [](Picture& p) { p.Pixels[0] = p.Pixels[150 * ScreenWidth + 160] = 1; },
        {{0, 0, 1}, {150, 160, 161}}},
-      {"two pixels of a row", [](Picture& p) { p.Pixels[30 * ScreenWidth + 7] = p.Pixels[30 * ScreenWidth + 99] = 1; },
+      {"two pixels of a row",
+       [](Picture& p) { p.Pixels[30 * ScreenWidth + 7] = p.Pixels[30 * ScreenWidth + 99] = 1; },
        {{30, 7, 100}}},
       {"a colour two rows show", [](Picture& p) { p.Dac[5 * 3 + 2] ^= 1; }, {{10, 0, 320}, {120, 319, 320}}},
       {"a colour every 50th pixel of a row shows", [](Picture& p) { p.Dac[149 * 3] ^= 32; }, {{199, 49, 300}}},
-      {"many colours at once", [](Picture& p) { for (int i = 100; i < 150; ++i) p.Dac[size_t(i * 3 + 1)] ^= 1; },
+      {"many colours at once",
+       [](Picture& p) {
+         for (int i = 100; i < 150; ++i) p.Dac[size_t(i * 3 + 1)] ^= 1;
+       },
        {{199, 0, 320}}},
       {"a colour no pixel shows", [](Picture& p) { p.Dac[14 * 3 + 1] ^= 9; }, {}},
       {"the two bits of a colour the DAC ignores", [](Picture& p) { p.Dac[5 * 3] |= 0xC0; }, {}},
-      {"a pixel moved to a colour that looks the same", [](Picture& p) {
+      {"a pixel moved to a colour that looks the same",
+       [](Picture& p) {
          p.Dac[6 * 3] = p.Dac[5 * 3], p.Dac[6 * 3 + 1] = p.Dac[5 * 3 + 1], p.Dac[6 * 3 + 2] = p.Dac[5 * 3 + 2];
          p.Pixels[10 * ScreenWidth] = 6;
-       }, {{10, 0, 1}}},  // another index: cheaper to send than to prove equal
+       },
+       {{10, 0, 1}}},  // another index: cheaper to send than to prove equal
   };
   const Picture shown = Shown();
   for (const auto& c : cases) {
@@ -98,7 +105,7 @@ TEST(PictureChanges, NeighbouringRowsShareARectangleWhenThatIsCheaper) {
 // Every picture pixel weighs the same: target / source screen pixels,
 // to the rounding of one blend on each of its two edges.
 TEST(PictureScale, EveryPicturePixelHasTheSameWeight) {
-  const int sizes[][2] = {{200, 720}, {200, 240}, {200, 241}, {200, 1440}, {200, 2400}, {200, 1079},
+  const int sizes[][2] = {{200, 720}, {200, 240},  {200, 241}, {200, 1440}, {200, 2400}, {200, 1079},
                           {320, 960}, {320, 1000}, {320, 321}, {320, 3200}, {320, 1439}};
   for (const auto& size : sizes) {
     const int source = size[0], target = size[1];
@@ -115,7 +122,8 @@ TEST(PictureScale, EveryPicturePixelHasTheSameWeight) {
       previous = step.Source;
     }
     for (int i = 0; i < source; ++i)
-      EXPECT_NEAR(weight[size_t(i)], double(target) / source, 1.0 / 256) << source << " to " << target << ", pixel " << i;
+      EXPECT_NEAR(weight[size_t(i)], double(target) / source, 1.0 / 256)
+          << source << " to " << target << ", pixel " << i;
   }
 }
 

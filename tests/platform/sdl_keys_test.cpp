@@ -13,7 +13,10 @@ static SDL_Keysym Key(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE
 }
 
 TEST(SdlKeys, ScanCodesAndCharacters) {
-  const struct { SDL_Keysym Key; int Scan, Character; } cases[] = {
+  const struct {
+    SDL_Keysym Key;
+    int Scan, Character;
+  } cases[] = {
       {Key(SDL_SCANCODE_A, SDLK_a), 0x1E, 'a'},
       {Key(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), 0x1E, 'A'},
       {Key(SDL_SCANCODE_A, SDLK_a, KMOD_CAPS), 0x1E, 'A'},

@@ -56,12 +56,18 @@ static void Detach() {
 static void Obey(const char* line) {
   int n = 0, value = 0;
   SDL_Joystick* pad = Current < Pads.size() ? Pads[Current] : nullptr;
-  if (std::strncmp(line, "attach", 6) == 0) Attach();
-  else if (std::strncmp(line, "detach", 6) == 0) Detach();
-  else if (std::sscanf(line, "use %d", &n) == 1) Current = size_t(n);
-  else if (std::sscanf(line, "axis %d %d", &n, &value) == 2 && pad) SDL_JoystickSetVirtualAxis(pad, n, Sint16(value));
-  else if (std::sscanf(line, "button %d %d", &n, &value) == 2 && pad) SDL_JoystickSetVirtualButton(pad, n, Uint8(value));
-  else std::fprintf(stderr, "virtual pad: cannot obey %s", line);
+  if (std::strncmp(line, "attach", 6) == 0)
+    Attach();
+  else if (std::strncmp(line, "detach", 6) == 0)
+    Detach();
+  else if (std::sscanf(line, "use %d", &n) == 1)
+    Current = size_t(n);
+  else if (std::sscanf(line, "axis %d %d", &n, &value) == 2 && pad)
+    SDL_JoystickSetVirtualAxis(pad, n, Sint16(value));
+  else if (std::sscanf(line, "button %d %d", &n, &value) == 2 && pad)
+    SDL_JoystickSetVirtualButton(pad, n, Uint8(value));
+  else
+    std::fprintf(stderr, "virtual pad: cannot obey %s", line);
 }
 
 // The script opens the FIFO once the window is there.

@@ -5,7 +5,12 @@
 #include "host/web/host_web.h"
 
 TEST(WebKeys, ScanCodesAndCharacters) {
-  const struct { const char* Code; const char* Key; bool Ctrl; int Scan, Character; } cases[] = {
+  const struct {
+    const char* Code;
+    const char* Key;
+    bool Ctrl;
+    int Scan, Character;
+  } cases[] = {
       {"KeyA", "a", false, 0x1E, 'a'},
       {"KeyA", "A", false, 0x1E, 'A'},  // shift or caps lock: the browser says so
       {"KeyC", "c", true, 0x2E, 3},
@@ -29,8 +34,8 @@ TEST(WebKeys, ScanCodesAndCharacters) {
       {"ArrowLeft", "ArrowLeft", false, 0x4B, 0},
       {"ArrowRight", "ArrowRight", false, 0x4D, 0},
       {"ArrowDown", "ArrowDown", false, 0x50, 0},
-      {"Numpad7", "7", false, 0x47, '7'},     // num lock on
-      {"Numpad7", "Home", false, 0x47, 0},    // num lock off
+      {"Numpad7", "7", false, 0x47, '7'},   // num lock on
+      {"Numpad7", "Home", false, 0x47, 0},  // num lock off
       {"NumpadAdd", "+", false, 0x4E, '+'},
       {"F1", "F1", false, 0x3B, 0},
       {"F9", "F9", false, 0x43, 0},
@@ -41,7 +46,7 @@ TEST(WebKeys, ScanCodesAndCharacters) {
       {"ShiftLeft", "Shift", false, 0x2A, 0},
       {"ControlRight", "Control", true, 0x1D, 0},
       {"AltLeft", "Alt", false, 0x38, 0},
-      {"KeyE", "\xC3\xA9", false, 0x12, 0},   // beyond ASCII: no character
+      {"KeyE", "\xC3\xA9", false, 0x12, 0},  // beyond ASCII: no character
   };
   for (const auto& c : cases) {
     uint8_t scan = 0, character = 0xFF;

@@ -14,7 +14,11 @@ TEST_F(BananaTest, LevelStartPlacesItAt200) {
 }
 
 TEST_F(BananaTest, PointerMapsToBananaX) {
-  struct Case { bool mirrored, stretched; uint16_t mouseX; int16_t expected; };
+  struct Case {
+    bool mirrored, stretched;
+    uint16_t mouseX;
+    int16_t expected;
+  };
   const Case cases[] = {
       {false, false, 120, 60}, {false, false, 557, 278}, {true, false, 120, 279},
       {true, false, 557, 60},  {false, true, 472, 236},  {true, true, 472, 60},
@@ -27,8 +31,8 @@ TEST_F(BananaTest, PointerMapsToBananaX) {
     MouseRead();
     BananaPrevX = c.expected;  // so the 8-pixel limit leaves the mapping alone
     BananaFromMouse(1);
-    EXPECT_EQ(BananaX, c.expected) << "mirrored " << c.mirrored << " stretched " << c.stretched
-                                   << " MouseX " << c.mouseX;
+    EXPECT_EQ(BananaX, c.expected) << "mirrored " << c.mirrored << " stretched " << c.stretched << " MouseX "
+                                   << c.mouseX;
   }
 }
 

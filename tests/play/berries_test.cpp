@@ -2,10 +2,10 @@
 
 #include "game/play/berries.h"
 #include "game/play/falling.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "game/play/playergrids.h"
 #include "pc/controls.h"
 #include "pc/machine.h"
 #include "pc/vga.h"
@@ -13,7 +13,9 @@
 
 using BerriesTest = PlayTest;
 
-struct CellState { uint8_t Kind, Status, Hits; };
+struct CellState {
+  uint8_t Kind, Status, Hits;
+};
 
 TEST_F(BerriesTest, HitsByStatus) {
   struct Case {
@@ -85,7 +87,11 @@ TEST_F(BerriesTest, HitsThatLiberateNothing) {
 }
 
 TEST_F(BerriesTest, QuibHitsTheCellsUnderItsCorner) {
-  struct Case { int16_t ix; uint8_t iy; std::vector<std::pair<int, int>> hit; };
+  struct Case {
+    int16_t ix;
+    uint8_t iy;
+    std::vector<std::pair<int, int>> hit;
+  };
   const Case cases[] = {
       {80, 15, {{1, 1}}},
       {81, 16, {{1, 1}, {1, 2}, {2, 1}, {2, 2}}},
@@ -116,7 +122,10 @@ TEST_F(BerriesTest, AFullFallingTableLiberatesWithoutAnObject) {
 }
 
 TEST_F(BerriesTest, DrawCellPicturesByKind) {
-  struct Case { uint8_t kind; int row, column; };
+  struct Case {
+    uint8_t kind;
+    int row, column;
+  };
   const Case cases[] = {{1, 1, 2}, {10, 1, 11}, {11, 1, 1}, {12, 2, 2}, {22, 3, 1}, {120, 11, 11}};
   for (const Case& c : cases) {
     SetCell(LevelGrid, 3, 2, c.kind, StatusPerm);

@@ -98,10 +98,11 @@ DropFigures DropTable(int rules) {
       }
     }
   }
-  std::printf("rules %d: %d drops, %d strikes, %d the wrong way (%.1f %%), %d fell through (%.1f %%), "
-              "%d of them over 3 or more columns\n",
-              rules, figures.Drops, figures.Strikes, figures.WrongWay, 100.0 * figures.WrongWay / figures.Strikes,
-              figures.FellThrough, 100.0 * figures.FellThrough / figures.Drops, figures.FellThroughCoveringThree);
+  std::printf(
+      "rules %d: %d drops, %d strikes, %d the wrong way (%.1f %%), %d fell through (%.1f %%), "
+      "%d of them over 3 or more columns\n",
+      rules, figures.Drops, figures.Strikes, figures.WrongWay, 100.0 * figures.WrongWay / figures.Strikes,
+      figures.FellThrough, 100.0 * figures.FellThrough / figures.Drops, figures.FellThroughCoveringThree);
   return figures;
 }
 

@@ -1,18 +1,22 @@
+#include "game/play/falling.h"
 #include "game/data/players.h"
 #include "game/play/banana.h"
 #include "game/play/berries.h"
-#include "game/play/falling.h"
 #include "game/play/gadgets.h"
-#include "gfx/artwork.h"
 #include "game/play/playergrids.h"
+#include "gfx/artwork.h"
 #include "tests/play/play_fixture.h"
 
 using FallingTest = PlayTest;
 
 TEST_F(FallingTest, CatchZoneEdges) {
-  struct Case { bool stretched; int16_t x; bool caught; };
-  const Case cases[] = {{false, 88, true},  {false, 141, true},  {false, 87, false},
-                        {false, 142, false}, {true, 183, true}, {true, 184, false}};
+  struct Case {
+    bool stretched;
+    int16_t x;
+    bool caught;
+  };
+  const Case cases[] = {{false, 88, true},   {false, 141, true}, {false, 87, false},
+                        {false, 142, false}, {true, 183, true},  {true, 184, false}};
   for (const Case& c : cases) {
     BananaX = 100;
     BananaStretched = c.stretched;
@@ -91,8 +95,7 @@ TEST_F(FallingTest, BurstLastsSevenPicturesWithoutPoints) {
     int burst = FallingObjects[1].Burst;
     int16_t x = FallingObjects[1].X, y = int16_t(FallingObjects[1].Y + 1);
     UpdateFalling(1);
-    if (FallingCount > 0 && ScreenShows(x, y, BerryPicture(burst, 4)) &&
-        (shown.empty() || shown.back() != burst))
+    if (FallingCount > 0 && ScreenShows(x, y, BerryPicture(burst, 4)) && (shown.empty() || shown.back() != burst))
       shown.push_back(burst);
     FramePhase = uint8_t(FramePhase % 3 + 1);
     frames++;
@@ -104,7 +107,11 @@ TEST_F(FallingTest, BurstLastsSevenPicturesWithoutPoints) {
 }
 
 TEST_F(FallingTest, QuibReboundsFromFallingObjects) {
-  struct Case { int16_t kind, burst; bool deflects; int16_t burstAfter; };
+  struct Case {
+    int16_t kind, burst;
+    bool deflects;
+    int16_t burstAfter;
+  };
   const Case cases[] = {{20, 0, true, 4}, {20, 8, true, 8}, {20, 9, false, 9}, {3, 0, true, 0}};
   for (const Case& c : cases) {
     FallingObjects[1] = {100, 100, c.kind, c.burst};

@@ -9,11 +9,11 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using GadgetsTest = PlayTest;
@@ -207,7 +207,11 @@ TEST_F(GadgetsTest, RadioBananaHeadsForThePlaceUnderTheQuib) {
 }
 
 TEST_F(GadgetsTest, RadioQuibPullsTheQuibTowardTheBanana) {
-  struct Case { int16_t bananaX; double quibX, vy; double vx, newVY; };
+  struct Case {
+    int16_t bananaX;
+    double quibX, vy;
+    double vx, newVY;
+  };
   const Case cases[] = {
       {60, 300, -1, -7.0, -std::sqrt(45.0)},   // far right: only rightward speeds are limited
       {278, 62, 1, 1.6, std::sqrt(4 - 2.56)},  // far left: limited to 0.8 x 2

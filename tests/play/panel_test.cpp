@@ -4,9 +4,9 @@
 #include "game/play/gadgets.h"
 #include "game/play/panel.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "gfx/artwork.h"
 #include "gfx/gfx.h"
-#include "game/play/playergrids.h"
 #include "tests/play/play_fixture.h"
 
 using PanelTest = PlayTest;
@@ -15,10 +15,9 @@ using PanelTest = PlayTest;
 // ending at x 52, 42, ... the digit drawn there, '.' for none, '?' for a
 // mess. Digits are recognised by their shaded blocks.
 static std::string ReadPanelRow(int y) {
-  static const char* const patterns[10] = {
-      "111101101101111", "001001001001001", "111001111100111", "111001011001111",
-      "101101111001001", "111100111001111", "111100111101111", "111001001001001",
-      "111101111101111", "111101111001111"};
+  static const char* const patterns[10] = {"111101101101111", "001001001001001", "111001111100111", "111001011001111",
+                                           "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                           "111101111101111", "111101111001111"};
   std::string digits;
   for (int left = 6; left <= 46; left += 10) {
     std::string blocks;
@@ -67,11 +66,14 @@ TEST_F(PanelTest, PlayScreenAtLevelStart) {
 TEST_F(PanelTest, ScoresAndLivesWipeTheirStrip) {
   DrawPanel(7, 3, 2, 0);
   EXPECT_EQ(ReadPanelRow(107), "....7");
-  struct Case { int32_t score; const char* shown; };
+  struct Case {
+    int32_t score;
+    const char* shown;
+  };
   const Case cases[] = {
-      {5, "....5"}, {12345, "12345"}, {10, "...10"}, {99999, "99999"},
-      {100000, "00000"},  // six digits: the last five
-      {1234567, "34567"}, {0, "....."}, {-5, "....."},
+      {5, "....5"},       {12345, "12345"},  {10, "...10"},
+      {99999, "99999"},   {100000, "00000"},  // six digits: the last five
+      {1234567, "34567"}, {0, "....."},      {-5, "....."},
   };
   for (const Case& c : cases) {
     DrawNumber(52, 47, c.score);

@@ -17,15 +17,16 @@ class PlayTest : public HeadlessTest {
   uint8_t Lives = 3;
   bool Quit = false;
 
-
  public:
   static std::vector<uint8_t> Effects;  // effect numbers, in order
-  struct PlayedEffect { uint8_t Effect, Param; bool Flag; };
+  struct PlayedEffect {
+    uint8_t Effect, Param;
+    bool Flag;
+  };
   static std::vector<PlayedEffect> EffectCalls;
 };
 
-void SetCell(Grid& grid, int column, int row, uint8_t kind, uint8_t status, uint8_t hits = 0,
-             uint8_t gadget = 0);
+void SetCell(Grid& grid, int column, int row, uint8_t kind, uint8_t status, uint8_t hits = 0, uint8_t gadget = 0);
 // BRAMBO.DAT with the given grids as levels 1, 2, ... and empty levels after.
 void WriteLevelFile(const std::vector<const Grid*>& levels);
 // One frame of flight as the play loop runs it: the quib's old place

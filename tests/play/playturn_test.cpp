@@ -13,12 +13,12 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
-#include "input/keyboard.h"
-#include "game/play/playergrids.h"
 #include "host/headless/headless.h"
+#include "input/keyboard.h"
 #include "pc/vga.h"
 #include "tests/play/play_fixture.h"
 
@@ -333,7 +333,9 @@ TEST_F(PlayTurnTest, HighlightColourDrifts) {
   LoadLevel(1, 1);
   uint8_t level = 1;
   uint8_t lastPhase = FramePhase;
-  struct Colour { uint8_t r, g, b; };
+  struct Colour {
+    uint8_t r, g, b;
+  };
   std::vector<Colour> seen;
   HeadlessEveryFrame([&] {
     if (!FramePassed(lastPhase)) return;

@@ -4,10 +4,10 @@
 #include "game/data/settings.h"
 #include "game/play/banana.h"
 #include "game/play/berries.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
 #include "input/mouse.h"
-#include "game/play/playergrids.h"
 #include "levels/random.h"
 #include "pc/demo.h"
 #include "tests/play/play_fixture.h"
@@ -15,14 +15,18 @@
 using QuibTest = PlayTest;
 
 TEST_F(QuibTest, BananaShapeTable) {
-  const std::pair<int, int> entries[] = {{-20, -80}, {0, -30}, {2, -26}, {15, -1}, {16, 1},
-                                         {17, 1},    {20, 6},  {38, 42}, {42, 50}, {43, 53},
-                                         {52, 80}};
+  const std::pair<int, int> entries[] = {{-20, -80}, {0, -30}, {2, -26}, {15, -1}, {16, 1}, {17, 1},
+                                         {20, 6},    {38, 42}, {42, 50}, {43, 53}, {52, 80}};
   for (auto [i, n] : entries) EXPECT_EQ(BananaShape[i], n) << "entry " << i;
 }
 
 TEST_F(QuibTest, BananaReboundAngles) {
-  struct Case { double quibX; uint8_t bend; bool stretched; double vx, vy; };
+  struct Case {
+    double quibX;
+    uint8_t bend;
+    bool stretched;
+    double vx, vy;
+  };
   const Case cases[] = {
       {217.5, 5, false, -0.2394, -1.9856},  // shape 20, angle 24
       {236.0, 5, false, -1.2500, -1.5612},  // shape 38, angle 168, limited
@@ -67,7 +71,11 @@ static uint32_t SeedDrawing(uint16_t r) {
 }
 
 TEST_F(QuibTest, LaunchVelocities) {
-  struct Case { uint16_t r; uint8_t speed; double vx, vy; };
+  struct Case {
+    uint16_t r;
+    uint8_t speed;
+    double vx, vy;
+  };
   const Case cases[] = {
       {0, 1, -1.00, -std::sqrt(3.0)},
       {299, 1, 1.99, -std::sqrt(4 - 1.99 * 1.99)},
@@ -105,7 +113,10 @@ TEST_F(QuibTest, RestsOnTheBananaUntilAPressPastTheLatch) {
 }
 
 TEST_F(QuibTest, Walls) {
-  struct Case { double x, y, vx, vy; double newVX, newVY; };
+  struct Case {
+    double x, y, vx, vy;
+    double newVX, newVY;
+  };
   const Case cases[] = {
       {62.5, 100, -1, 1, 1, 1},     // left: turns right
       {64.5, 100, -2, 1, 2, 1},     // ix 62
@@ -193,35 +204,38 @@ static void DropQuib(double x) {
 }
 
 TEST_F(QuibTest, ReboundExamplesOverTheDrawnBanana) {
-  struct Case { double quibX, vx, vy; };
+  struct Case {
+    double quibX, vx, vy;
+  };
   const Case cases[] = {
       {217.5, -0.2394, -1.9856},  // shape 20, angle 24
       {236.0, -1.2500, -1.5612},  // shape 38, angle 168, limited to 1.25
       {200.0, 0.9938, -1.7356},   // shape 2, angle -104
   };
   // The same under both rules: no side rebound turns these.
-  for (int rules : {1, 2}) for (const Case& c : cases) {
-    RulesVersion = rules;
-    BananaX = 200;
-    BananaBend = 5;
-    BananaBounce = 0;
-    FillBox(61, 1, 257, 199, 0);
-    DrawBanana(BananaX, BananaBend, false, false);
-    DropQuib(c.quibX);
-    while (BananaHitsSinceBerry == 0 && !LifeLost) {
-      EraseQuib(QuibPrevX, QuibPrevY);
-      MoveQuib();
-      QuibPrevX = QuibX;
-      QuibPrevY = QuibY;
+  for (int rules : {1, 2})
+    for (const Case& c : cases) {
+      RulesVersion = rules;
+      BananaX = 200;
+      BananaBend = 5;
+      BananaBounce = 0;
+      FillBox(61, 1, 257, 199, 0);
+      DrawBanana(BananaX, BananaBend, false, false);
+      DropQuib(c.quibX);
+      while (BananaHitsSinceBerry == 0 && !LifeLost) {
+        EraseQuib(QuibPrevX, QuibPrevY);
+        MoveQuib();
+        QuibPrevX = QuibX;
+        QuibPrevY = QuibY;
+      }
+      const std::string where = std::to_string(c.quibX) + " under rules " + std::to_string(rules);
+      EXPECT_EQ(BananaHitsSinceBerry, 1) << where;
+      EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
+      EXPECT_NEAR(QuibVY, c.vy, 5e-5) << where;
+      FlyOverTheBanana();
+      EXPECT_EQ(BananaHitsSinceBerry, 1) << where << ": struck again on the way up";
+      EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
     }
-    const std::string where = std::to_string(c.quibX) + " under rules " + std::to_string(rules);
-    EXPECT_EQ(BananaHitsSinceBerry, 1) << where;
-    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
-    EXPECT_NEAR(QuibVY, c.vy, 5e-5) << where;
-    FlyOverTheBanana();
-    EXPECT_EQ(BananaHitsSinceBerry, 1) << where << ": struck again on the way up";
-    EXPECT_NEAR(QuibVX, c.vx, 5e-5) << where;
-  }
 }
 
 // Straight down onto every place along each picture, each bend and look:
@@ -251,10 +265,14 @@ TEST_F(QuibTest, StrikesLeaveTowardTheBowlsMiddle) {
         ASSERT_GE(BananaHitsSinceBerry, 1) << where << ": fell through";
         EXPECT_FALSE(LifeLost) << where;
         EXPECT_LT(QuibVY, 0) << where;
-        if (bend * k * n / 5 == 0) EXPECT_EQ(QuibVX, 0) << where;
-        else if (n == 1 || n == -1) EXPECT_LT(std::fabs(QuibVX), 0.05) << where;
-        else if (n > 0) EXPECT_LT(QuibVX, 0) << where;
-        else EXPECT_GT(QuibVX, 0) << where;
+        if (bend * k * n / 5 == 0)
+          EXPECT_EQ(QuibVX, 0) << where;
+        else if (n == 1 || n == -1)
+          EXPECT_LT(std::fabs(QuibVX), 0.05) << where;
+        else if (n > 0)
+          EXPECT_LT(QuibVX, 0) << where;
+        else
+          EXPECT_GT(QuibVX, 0) << where;
       }
     }
   }

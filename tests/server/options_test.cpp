@@ -23,8 +23,8 @@ TEST(ServerOptions, DefaultsAndValues) {
   EXPECT_EQ(d.Db, "/srv/b/runs.db");
   EXPECT_GE(d.Workers, 1);
   EXPECT_EQ(d.RateLimit, 10);
-  const ServerOptions o = Parse({"--listen=[::1]:9000", "--db", "postgresql://u@db/b", "--workers", "3",
-                                 "--rate-limit", "0", "--verify-memory", "0", "--remove", "12"});
+  const ServerOptions o = Parse({"--listen=[::1]:9000", "--db", "postgresql://u@db/b", "--workers", "3", "--rate-limit",
+                                 "0", "--verify-memory", "0", "--remove", "12"});
   EXPECT_FALSE(o.Exit);
   EXPECT_EQ(o.ListenHost, "::1");
   EXPECT_EQ(o.ListenPort, 9000);
@@ -37,9 +37,10 @@ TEST(ServerOptions, DefaultsAndValues) {
 
 TEST(ServerOptions, BadOnesGiveTheUsageAndCode2) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--bogus"}, {"extra"}, {"--listen", "8028"}, {"--listen", "h:65536"}, {"--listen", "h:x"},
-      {"--workers", "0"}, {"--workers", "-1"}, {"--workers", "2x"}, {"--verify-cpu"}, {"--db="},
-      {"--remove", "0"}, {"--submit", "a.dem"}, {"--fullscreen"},
+      {"--bogus"},         {"extra"},          {"--listen", "8028"}, {"--listen", "h:65536"},
+      {"--listen", "h:x"}, {"--workers", "0"}, {"--workers", "-1"},  {"--workers", "2x"},
+      {"--verify-cpu"},    {"--db="},          {"--remove", "0"},    {"--submit", "a.dem"},
+      {"--fullscreen"},
   };
   for (const auto& args : cases) {
     const ServerOptions o = Parse(args);

@@ -60,7 +60,8 @@ TEST(Verdict, EverythingElseIsRejectedWithItsReason) {
     VerifierRun Run;
     std::string Reason;
   } cases[] = {
-      {Exited(1, with(R"("verified": true, "reason": "")", R"("verified": false, "reason": "The demo went out of step")")),
+      {Exited(1,
+              with(R"("verified": true, "reason": "")", R"("verified": false, "reason": "The demo went out of step")")),
        "The demo went out of step"},
       {Exited(1, Good), "the replay did not go as recorded"},  // a report that contradicts its exit code
       {Exited(0, with("909b893b8f7a0a88", "0123456789abcdef")),
@@ -95,7 +96,8 @@ TEST(Text, StrangersTextIsEscapedForWhereItGoes) {
 
 TEST(Text, RequestValuesAreTakenOnlyInTheirOwnForm) {
   EXPECT_EQ(ParseRunId("42"), 42);
-  for (const char* bad : {"", "0", "042", "-1", "1e3", "4 2", "1;DROP", "9999999999999999"}) EXPECT_EQ(ParseRunId(bad), 0) << bad;
+  for (const char* bad : {"", "0", "042", "-1", "1e3", "4 2", "1;DROP", "9999999999999999"})
+    EXPECT_EQ(ParseRunId(bad), 0) << bad;
   EXPECT_EQ(ParseRules("2"), 2);
   EXPECT_EQ(ParseRules("10000"), 0);
   EXPECT_TRUE(IsLevelsDigest("909b893b8f7a0a88"));

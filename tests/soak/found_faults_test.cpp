@@ -61,7 +61,7 @@ TEST_F(QuibFaultTest, TheTopWallLetsAQuibThatMovesDownSlowlyGo) {
   QuibVX = 0;
   QuibVY = -std::sqrt(8.0);
   BananaX = 260;
-  QuibFrame();  // into the band: turned down
+  QuibFrame();   // into the band: turned down
   UseGadget(1);  // pulled toward the banana, a little slower downward
   double lowest = QuibY;
   for (int frame = 0; frame < 300; ++frame) {

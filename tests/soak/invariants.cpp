@@ -11,8 +11,8 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
-#include "game/play/quib.h"
 #include "game/play/playergrids.h"
+#include "game/play/quib.h"
 #include "host/headless/headless.h"
 
 // Enough to show what went wrong; the rest are only counted.
@@ -34,9 +34,10 @@ void InvariantChecker::Fault(const std::string& what) {
   ++Count;
   if (Found.size() >= FaultsKept) return;
   const int p = CurrentPlayer();
-  Found.push_back("retrace " + std::to_string(HeadlessRetraces()) + ", player " + std::to_string(p) +
-                  (p != 0 ? ", level " + std::to_string(PlayerLevel[p]) + ", speed " + std::to_string(PlayerSpeed[p]) : "") +
-                  ": " + what);
+  Found.push_back(
+      "retrace " + std::to_string(HeadlessRetraces()) + ", player " + std::to_string(p) +
+      (p != 0 ? ", level " + std::to_string(PlayerLevel[p]) + ", speed " + std::to_string(PlayerSpeed[p]) : "") + ": " +
+      what);
 }
 
 void InvariantChecker::Frame(bool playFrame) {
@@ -75,7 +76,8 @@ void InvariantChecker::CheckPlayFrame() {
     Fault("speed " + std::to_string(GameSpeed) + " with quib speed squared " + std::to_string(QuibSpeedSq) +
           " for a player at speed " + std::to_string(PlayerSpeed[p]));
   if (BerriesLeft != CountBerries(LevelGrid))
-    Fault("BerriesLeft " + std::to_string(BerriesLeft) + " but the grid holds " + std::to_string(CountBerries(LevelGrid)));
+    Fault("BerriesLeft " + std::to_string(BerriesLeft) + " but the grid holds " +
+          std::to_string(CountBerries(LevelGrid)));
 
   if (!std::isfinite(QuibX) || !std::isfinite(QuibY) || !std::isfinite(QuibVX) || !std::isfinite(QuibVY))
     Fault("quib position or velocity not a number");
@@ -117,7 +119,8 @@ void InvariantChecker::CheckFalling() {
   for (int i = FallingCount + 1; i <= FallingCapacity; ++i) {
     const FallingObject& o = FallingObjects[i];
     if (o.X != 0 || o.Y != 0 || o.Kind != 0 || o.Burst != 0)
-      Fault("falling entry " + std::to_string(i) + " beyond the " + std::to_string(FallingCount) + " in flight not cleared");
+      Fault("falling entry " + std::to_string(i) + " beyond the " + std::to_string(FallingCount) +
+            " in flight not cleared");
   }
 }
 
@@ -151,8 +154,10 @@ void InvariantChecker::EndGame() {
   ReadHighScores();
   for (int i = 1; i <= 10; ++i)
     if (HighScores[i] != held[size_t(i - 1)])
-      Fault("hall of fame entry " + std::to_string(i) + " read back as " + HighScores[i] + " for " + held[size_t(i - 1)]);
+      Fault("hall of fame entry " + std::to_string(i) + " read back as " + HighScores[i] + " for " +
+            held[size_t(i - 1)]);
   for (int i = 1; i < 10; ++i)
     if (ScoreOf(HighScores[i]) < ScoreOf(HighScores[i + 1]))
-      Fault("hall of fame out of order at entry " + std::to_string(i) + ": " + HighScores[i] + " above " + HighScores[i + 1]);
+      Fault("hall of fame out of order at entry " + std::to_string(i) + ": " + HighScores[i] + " above " +
+            HighScores[i + 1]);
 }

@@ -14,11 +14,11 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/fonts.h"
-#include "input/keyboard.h"
-#include "game/play/playergrids.h"
 #include "host/headless/headless.h"
+#include "input/keyboard.h"
 #include "pc/mousedrv.h"
 #include "pc/vga.h"
 #include "tests/soak/invariants.h"
@@ -118,16 +118,20 @@ void Autopilot::PlayFrame(int player) {
     Descending = QuibVY > 0;
     const int land = LandingTarget(framesToLand);
     // Giving up: keep the banana well away from where the quib comes down.
-    if (givenUp) target = land > 170 ? 60 : 279;
-    else target = FetchTarget(land, framesToLand);
+    if (givenUp)
+      target = land > 170 ? 60 : 279;
+    else
+      target = FetchTarget(land, framesToLand);
   }
   Steer(target);
   if (!givenUp) Buttons(player);
   if (LeftHeld > 0) --LeftHeld;
   const bool left = LeftHeld > 0;
   if (left != LeftDown) HeadlessButton(0, LeftDown = left);
-  if (RightFrames > 0) --RightFrames;
-  else if (Next(1000) < 3) RightFrames = 20 + int(Next(300));
+  if (RightFrames > 0)
+    --RightFrames;
+  else if (Next(1000) < 3)
+    RightFrames = 20 + int(Next(300));
   if ((RightFrames > 0) != RightDown) HeadlessButton(1, RightDown = RightFrames > 0);
   Keys(player);
 }
@@ -161,8 +165,10 @@ Autopilot::Landing Autopilot::ForecastLanding() const {
     if (!Style.SeesBerries || !CellAt(l.X, y, c, r) || (c == column && r == row)) continue;
     const BerryCell& cell = LevelGrid[c][r];
     if (cell.Kind != 0 && !gone[c][r] && struck < 4) {
-      if (r != row) l.VY = -l.VY;
-      else l.VX = -l.VX;
+      if (r != row)
+        l.VY = -l.VY;
+      else
+        l.VX = -l.VX;
       gone[c][r] = cell.Status != StatusPerm;
       ++struck;
       continue;  // back the way it came: still in the cell it left
@@ -250,7 +256,8 @@ int Autopilot::FetchTarget(int land, int framesToLand) {
 void Autopilot::Steer(int target) {
   if (Style.ReactionFrames > 0) {
     Seen.push_back(target);
-    if (int(Seen.size()) <= Style.ReactionFrames) target = Seen.front();
+    if (int(Seen.size()) <= Style.ReactionFrames)
+      target = Seen.front();
     else {
       Seen.pop_front();
       target = Seen.front();
@@ -259,8 +266,10 @@ void Autopilot::Steer(int target) {
   if (Style.HandSpeed > 0) target = std::clamp(target, BananaX - Style.HandSpeed, BananaX + Style.HandSpeed);
   target = std::clamp(target, 60, BananaStretched ? 236 : 278);
   int mouseX;
-  if (!ControlsMirrored) mouseX = 2 * target + (BananaStretched ? 0 : 1);
-  else mouseX = (BananaStretched ? 593 : 678) - 2 * target;
+  if (!ControlsMirrored)
+    mouseX = 2 * target + (BananaStretched ? 0 : 1);
+  else
+    mouseX = (BananaStretched ? 593 : 678) - 2 * target;
   if (Next(10) == 0) mouseX += int(Next(7)) - 3;  // an unsteady hand
   int16_t x, y;
   uint16_t buttons;
@@ -279,13 +288,14 @@ void Autopilot::Buttons(int player) {
   if (QuibOnBanana) return;
   if (kind == Laser && !LaserActive && Chance(10)) LeftHeld = 2;
   if (kind == Fizz && FizzReady[player] && Chance(2)) LeftHeld = 2;
-  if ((kind == RadioBanana || kind == RadioQuib) && QuibVY > 0 && QuibY < 120 && Chance(2))
-    LeftHeld = 2 + int(Next(3));
+  if ((kind == RadioBanana || kind == RadioQuib) && QuibVY > 0 && QuibY < 120 && Chance(2)) LeftHeld = 2 + int(Next(3));
 }
 
 void Autopilot::Key(uint8_t scanCode, bool down) {
-  if (down) HeadlessKeyDown(scanCode, 0);
-  else HeadlessKeyUp(scanCode);
+  if (down)
+    HeadlessKeyDown(scanCode, 0);
+  else
+    HeadlessKeyUp(scanCode);
   uint8_t& held = scanCode >= ScanF1 && scanCode <= ScanF10 ? FunctionHeld : ArrowHeld;
   held = down ? scanCode : 0;
   if (!down) ArrowFrames = 0;
@@ -312,9 +322,12 @@ void Autopilot::Keys(int player) {
 
   // One arrow at a time: the selection first, else a bend now and then.
   uint8_t want = 0;
-  if (WantedSlot > SelectedSlot) want = ScanRight;
-  else if (WantedSlot < SelectedSlot) want = ScanLeft;
-  else if (ArrowHeld == ScanUp || ArrowHeld == ScanDown) want = --ArrowFrames > 0 ? ArrowHeld : 0;
+  if (WantedSlot > SelectedSlot)
+    want = ScanRight;
+  else if (WantedSlot < SelectedSlot)
+    want = ScanLeft;
+  else if (ArrowHeld == ScanUp || ArrowHeld == ScanDown)
+    want = --ArrowFrames > 0 ? ArrowHeld : 0;
   else if (Next(1000) < 5) {
     want = Next(2) ? ScanUp : ScanDown;
     ArrowFrames = 3 + int(Next(13));

@@ -85,11 +85,11 @@ class Autopilot {
   uint64_t FramesOf[9] = {};
   uint64_t LevelFrames = 0;
   bool NukeThisLevel = false;
-  int AimOffset = 16;     // where along the banana the quib should land
+  int AimOffset = 16;  // where along the banana the quib should land
   bool Descending = false;
-  int RestFrames = 0;     // frames left before a resting quib is launched
+  int RestFrames = 0;  // frames left before a resting quib is launched
   int RestTarget = 200;
-  int LeftHeld = 0;       // frames the left button stays down
+  int LeftHeld = 0;  // frames the left button stays down
   bool LeftDown = false, RightDown = false;
   int RightFrames = 0;
   int WantedSlot = 0;
@@ -98,6 +98,6 @@ class Autopilot {
   uint8_t FunctionHeld = 0;
   size_t NameTyped = 0;
   int TypeGap = 0;
-  std::deque<int> Seen;   // targets of the last ReactionFrames play frames
-  int Misjudged = 0;      // this descent's error in pixels
+  std::deque<int> Seen;  // targets of the last ReactionFrames play frames
+  int Misjudged = 0;     // this descent's error in pixels
 };

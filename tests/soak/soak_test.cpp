@@ -86,11 +86,9 @@ TEST_F(SoakTest, TheSameSeedPlaysTheSameGame) {
 // named players and players asked for their names, and starts close to
 // level 80 with most levels there skipped by the bomb, so that the game
 // goes on past it.
-INSTANTIATE_TEST_SUITE_P(Games, SoakTest,
-                         ::testing::Values(SoakCase{1, 1, 1, false, 0, false, 600000},
-                                           SoakCase{2, 4, 30, true, 0, true, 200000},
-                                           SoakCase{3, 7, 74, false, 90, false, 50000},
-                                           SoakCase{8, 2, 45, false, 20, true, 25000},
-                                           SoakCase{5, 5, 79, true, 60, false, 30000},
-                                           SoakCase{4, 3, 12, false, 0, true, 75000},
-                                           SoakCase{6, 6, 60, true, 30, true, 25000}));
+INSTANTIATE_TEST_SUITE_P(
+    Games, SoakTest,
+    ::testing::Values(SoakCase{1, 1, 1, false, 0, false, 600000}, SoakCase{2, 4, 30, true, 0, true, 200000},
+                      SoakCase{3, 7, 74, false, 90, false, 50000}, SoakCase{8, 2, 45, false, 20, true, 25000},
+                      SoakCase{5, 5, 79, true, 60, false, 30000}, SoakCase{4, 3, 12, false, 0, true, 75000},
+                      SoakCase{6, 6, 60, true, 30, true, 25000}));

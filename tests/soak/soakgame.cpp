@@ -13,11 +13,11 @@
 #include "game/sound/sound.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/random.h"
 #include "pc/demo.h"
-#include "host/headless/headless.h"
 #include "tests/soak/invariants.h"
 
 // Retraces without a play frame or a typed key after which the game is
@@ -94,8 +94,8 @@ SoakResult PlaySoakGame(const SoakGame& game) {
 std::string Describe(const SoakGame& game) {
   return std::to_string(game.Players) + " player(s), speed " + std::to_string(game.Speed) + ", level " +
          std::to_string(game.StartLevel) + (game.Named ? ", named" : "") + ", nuke " +
-         std::to_string(game.Style.NukePercent) + "%" + (game.Style.CheatGadgets ? ", cheat gadgets" : "") +
-         ", seed " + std::to_string(game.Style.Seed);
+         std::to_string(game.Style.NukePercent) + "%" + (game.Style.CheatGadgets ? ", cheat gadgets" : "") + ", seed " +
+         std::to_string(game.Style.Seed);
 }
 
 std::string Summary(const SoakResult& r) {
@@ -103,5 +103,6 @@ std::string Summary(const SoakResult& r) {
   return std::to_string(c.PlayFrames) + " play frames of " + std::to_string(r.Retraces) + ", " +
          std::to_string(c.Levels) + " levels started, " + std::to_string(c.Completed) + " completed (" +
          std::to_string(c.Nuked) + " by the bomb), " + std::to_string(c.LivesLost) + " lives lost, highest level " +
-         std::to_string(c.HighestLevel) + (c.WentPast80 ? " and on past 80" : "") + (c.Quit ? ", quit" : "") + ", " + std::to_string(r.FaultCount) + " faults";
+         std::to_string(c.HighestLevel) + (c.WentPast80 ? " and on past 80" : "") + (c.Quit ? ", quit" : "") + ", " +
+         std::to_string(r.FaultCount) + " faults";
 }

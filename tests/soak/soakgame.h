@@ -29,8 +29,8 @@ struct SoakResult {
   uint64_t Digest = 0;  // the whole state at the end: machine and game
   uint64_t FaultCount = 0;
   std::vector<std::string> Faults;  // the first few
-  std::vector<int16_t> Audio;  // with Sound: interleaved stereo
-  int AudioRate = 0;           // of it, in Hz
+  std::vector<int16_t> Audio;       // with Sound: interleaved stereo
+  int AudioRate = 0;                // of it, in Hz
 };
 
 SoakResult PlaySoakGame(const SoakGame& game);

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "game/sound/sound.h"
+#include "host/headless/headless.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 #include "soundkit/records.h"
 #include "soundkit/soundkit.h"
@@ -20,7 +20,8 @@ class ContentTest : public SoundTest {
     SoundTest::SetUp();
     for (const auto& entry : std::filesystem::directory_iterator(PlayDir())) {
       std::string ext = entry.path().extension().string();
-      if (ext == ".wav" || ext == ".DSM" || ext == ".CFG" || ext == ".DAT") std::filesystem::copy(entry.path(), WorkDir);
+      if (ext == ".wav" || ext == ".DSM" || ext == ".CFG" || ext == ".DAT")
+        std::filesystem::copy(entry.path(), WorkDir);
     }
   }
   static void RunFor(double seconds) {

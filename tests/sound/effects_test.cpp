@@ -1,16 +1,17 @@
 // The game's sound layer: effect numbers, pitches, voices and messages.
 #include "game/data/settings.h"
 #include "game/sound/sound.h"
-#include "input/mouse.h"
 #include "host/headless/headless.h"
+#include "input/mouse.h"
 #include "pc/vga.h"
 #include "soundkit/soundkit.h"
 #include "tests/sound/sound_files.h"
 
 namespace {
 
-const char* const Files[13] = {nullptr,     "boing.wav", "shot.wav",  "banh.wav",  "Ooh.wav",   "squish.wav",  "caught.wav",
-                               "bonus.wav", "life.wav",  "rasp.wav",  "ready.wav", "gover.wav", "gladness.wav"};
+const char* const Files[13] = {nullptr,      "boing.wav",  "shot.wav",    "banh.wav", "Ooh.wav",
+                               "squish.wav", "caught.wav", "bonus.wav",   "life.wav", "rasp.wav",
+                               "ready.wav",  "gover.wav",  "gladness.wav"};
 
 class EffectsTest : public SoundTest {
  protected:
@@ -34,15 +35,24 @@ TEST_F(EffectsTest, EffectsPlayTheirSlotAtTheirPeriod) {
     uint16_t Period;
   };
   const Case cases[] = {
-      {10, 0, false, false, 10, 638},  {10, 0, false, true, 10, 318},
-      {1, 0, false, false, 1, 162},    {2, 0, false, false, 2, 3579364 / 28050},
-      {3, 0, false, false, 3, 119},    {3, 5, false, false, 3, 3579364 / 20050},
-      {3, 11, false, false, 3, 3579364 / 8050}, {3, 12, false, false, 3, 3579364 / 8000},
-      {3, 2, true, false, 3, 3579364 / 13025},  {3, 200, false, false, 3, 3579364 / 23266},  // -369950 wraps to 23266
-      {11, 0, false, false, 11, 550},  {11, 0, false, true, 11, 550},
-      {5, 0, false, false, 5, 3579364 / 12000}, {7, 0, false, false, 7, 3579364 / 11000},
-      {8, 0, false, false, 8, 3579364 / 6000},  {9, 0, false, false, 9, 3579364 / 12000},
-      {12, 0, false, false, 12, 3579364 / 6000}, {14, 0, false, false, 9, 3579364 / 6000},
+      {10, 0, false, false, 10, 638},
+      {10, 0, false, true, 10, 318},
+      {1, 0, false, false, 1, 162},
+      {2, 0, false, false, 2, 3579364 / 28050},
+      {3, 0, false, false, 3, 119},
+      {3, 5, false, false, 3, 3579364 / 20050},
+      {3, 11, false, false, 3, 3579364 / 8050},
+      {3, 12, false, false, 3, 3579364 / 8000},
+      {3, 2, true, false, 3, 3579364 / 13025},
+      {3, 200, false, false, 3, 3579364 / 23266},  // -369950 wraps to 23266
+      {11, 0, false, false, 11, 550},
+      {11, 0, false, true, 11, 550},
+      {5, 0, false, false, 5, 3579364 / 12000},
+      {7, 0, false, false, 7, 3579364 / 11000},
+      {8, 0, false, false, 8, 3579364 / 6000},
+      {9, 0, false, false, 9, 3579364 / 12000},
+      {12, 0, false, false, 12, 3579364 / 6000},
+      {14, 0, false, false, 9, 3579364 / 6000},
   };
   LoadAll();
   for (const Case& c : cases) {
@@ -152,8 +162,9 @@ TEST_F(EffectsTest, FailuresWriteTheirLineEachTime) {
   LoadEffects();
   StartMusic();
   LoadEffects();
-  const std::string noConfig = "No usable SOUND.CFG, so the game is silent: put one in the data directory "
-                               "(the README tells how).";
+  const std::string noConfig =
+      "No usable SOUND.CFG, so the game is silent: put one in the data directory "
+      "(the README tells how).";
   EXPECT_EQ(HeadlessTextOutput(), std::vector<std::string>(3, noConfig));
   EXPECT_FALSE(EffectsLoaded);
   EXPECT_FALSE(MusicPlaying);

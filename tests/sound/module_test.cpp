@@ -158,7 +158,7 @@ TEST_F(ModuleTest, CommandsSlideBreakAndChangeSpeed) {
   dsm.Instrument(Square(1000, 10), 8363);
   dsm.Pattern({
       {Note | Instr | Cmd | 0, 49, 1, 0x1, 0x02},  // slide up 2 a tick for 5 ticks
-      {Cmd | 0, 0xD, 0x00},                      // on to the next order
+      {Cmd | 0, 0xD, 0x00},                        // on to the next order
   });
   dsm.Pattern({
       {Note | Instr | Cmd | 1, 49, 1, 0xF, 3},  // speed 3: rows of 0.06 s
@@ -232,7 +232,8 @@ TEST_F(ModuleTest, DamagedModulesLoadSafelyOrNotAtAll) {
   dsm.Song(3, {0, 1, 0}, 4, 64, 3, 200);
   dsm.Instrument(Square(300, 5), 8363);
   dsm.Instrument(Square(200, 7), 22050, 64, false, 0x04);
-  dsm.Pattern({{Note | Instr | Cmd | 0, 49, 1, 0x9, 0x01}, {Note | Instr | Cmd | 1, 60, 2, 0xE, 0x93}, {Cmd | 2, 0xE, 0x61}});
+  dsm.Pattern(
+      {{Note | Instr | Cmd | 0, 49, 1, 0x9, 0x01}, {Note | Instr | Cmd | 1, 60, 2, 0xE, 0x93}, {Cmd | 2, 0xE, 0x61}});
   dsm.Pattern({{Note | Instr | Vol | Cmd | 3, 70, 2, 50, 0x3, 0x10}, {Cmd | 0, 0xB, 0x00}});
   const std::vector<uint8_t> good = dsm.File();
   WriteSoundCfg(1, 8000);
@@ -246,7 +247,8 @@ TEST_F(ModuleTest, DamagedModulesLoadSafelyOrNotAtAll) {
   int loaded = 0;
   for (int round = 0; round < 300; round++) {
     std::vector<uint8_t> file = good;
-    for (int k = 0, flips = 1 + int(next(6)); k < flips; k++) file[12 + next(uint32_t(file.size() - 12))] = uint8_t(next(256));
+    for (int k = 0, flips = 1 + int(next(6)); k < flips; k++)
+      file[12 + next(uint32_t(file.size() - 12))] = uint8_t(next(256));
     if (round % 5 == 0) file.resize(12 + next(uint32_t(file.size() - 12)));
     WriteFileBytes("fuzz.dsm", file);
     SoundKitError = 0;

@@ -9,11 +9,11 @@
 #include "game/play/banana.h"
 #include "game/play/gadgets.h"
 #include "game/play/panel.h"
+#include "game/play/playergrids.h"
 #include "gfx/artwork.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
 #include "gfx/palette.h"
-#include "game/play/playergrids.h"
 #include "host/headless/headless.h"
 
 namespace {
@@ -40,7 +40,7 @@ void PlayScreen() {
   PutImage(234, 104, GadgetIcons[3]);           // a falling gadget
   PutImage(260, 150, BerryPicture(6, 7));       // a bursting berry
   PutImageKeyed(90, 138, FizzPicture);
-  for (int16_t dy : {0, 2}) {                   // a laser shot
+  for (int16_t dy : {0, 2}) {  // a laser shot
     PutPixel(166, int16_t(128 + dy), 180);
     PutPixel(173, int16_t(128 + dy), 180);
   }
@@ -72,8 +72,8 @@ void InstructionsPage3() {
   TitleBackdrop();
   FillBox(52, 52, 224, 148, 0);
   DrawSmallTextCentred(52, "QVX GADGETRY DEPARTMENT");
-  const char* names[] = {"", "STRETCHER", "LASER", "EXTRA LIFE", "NUCLEAR BOMB",
-                         "GRIMBOS REVENGE", "MR. FIZZ", "RADIO-BANANA", "RADIO-QUIB"};
+  const char* names[] = {"",         "STRETCHER",    "LASER",     "EXTRA LIFE", "NUCLEAR BOMB", "GRIMBOS REVENGE",
+                         "MR. FIZZ", "RADIO-BANANA", "RADIO-QUIB"};
   for (int k = 1; k <= 4; k++) {
     PutImage(60, int16_t(73 + 16 * (k - 1)), GadgetIcons[k]);
     DrawSmallText(80, uint8_t(75 + 16 * (k - 1)), names[k]);

@@ -30,8 +30,8 @@ struct Picture {
 };
 
 std::vector<uint8_t> Record(const Picture& picture) {
-  std::vector<uint8_t> bytes = {uint8_t(picture.Width), uint8_t(picture.Width >> 8),
-                                uint8_t(picture.Height), uint8_t(picture.Height >> 8), 0, 0};
+  std::vector<uint8_t> bytes = {
+      uint8_t(picture.Width), uint8_t(picture.Width >> 8), uint8_t(picture.Height), uint8_t(picture.Height >> 8), 0, 0};
   bytes.insert(bytes.end(), picture.Pixels.begin(), picture.Pixels.end());
   return bytes;
 }
@@ -64,21 +64,19 @@ Picture ReadIndexedPng(const std::string& path) {
 
 // Cells first to first + count - 1 of a sheet of width x height pictures
 // laid out 'columns' to a row.
-std::vector<Picture> ReadSheet(const std::string& path, int width, int height, int columns,
-                               int first, int count) {
+std::vector<Picture> ReadSheet(const std::string& path, int width, int height, int columns, int first, int count) {
   Picture sheet = ReadIndexedPng(path);
   int cells = first + count;
   int rows = (cells + columns - 1) / columns;
   if (sheet.Width < columns * (width + 1) - 1 || sheet.Height < rows * (height + 1) - 1)
-    Fail(path + " is too small for its " + std::to_string(cells) + " pictures of " +
-         std::to_string(width) + "x" + std::to_string(height));
+    Fail(path + " is too small for its " + std::to_string(cells) + " pictures of " + std::to_string(width) + "x" +
+         std::to_string(height));
   std::vector<Picture> pictures;
   for (int cell = first; cell < cells; cell++) {
     Picture picture{width, height, {}};
     int x0 = cell % columns * (width + 1), y0 = cell / columns * (height + 1);
     for (int y = 0; y < height; y++)
-      for (int x = 0; x < width; x++)
-        picture.Pixels.push_back(sheet.Pixels[size_t(y0 + y) * sheet.Width + x0 + x]);
+      for (int x = 0; x < width; x++) picture.Pixels.push_back(sheet.Pixels[size_t(y0 + y) * sheet.Width + x0 + x]);
     pictures.push_back(picture);
   }
   return pictures;

@@ -66,10 +66,11 @@ int main(int argc, char** argv) {
   }
   std::sort(deviations.begin(), deviations.end());
   const double mean = sum / double(periods.size());
-  std::printf("retrace: %zu frames, mean period %.4f ms (%+.3f %%), p99 deviation %.3f ms, max %.3f ms, "
-              "CPU %.1f %% of one core with one pixel changed every frame\n",
-              periods.size(), mean * 1e3, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] * 1e3,
-              deviations.back() * 1e3, playCpu);
+  std::printf(
+      "retrace: %zu frames, mean period %.4f ms (%+.3f %%), p99 deviation %.3f ms, max %.3f ms, "
+      "CPU %.1f %% of one core with one pixel changed every frame\n",
+      periods.size(), mean * 1e3, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] * 1e3,
+      deviations.back() * 1e3, playCpu);
 
   const double cpuStart = CpuSeconds(), wallStart = Seconds();
   while (Seconds() - wallStart < duration) {

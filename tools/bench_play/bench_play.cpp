@@ -21,13 +21,13 @@
 #include "game/play/falling.h"
 #include "game/play/gadgets.h"
 #include "game/play/play.h"
+#include "game/play/playergrids.h"
 #include "game/play/quib.h"
 #include "gfx/gfx.h"
+#include "host/headless/headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "levels/levelfile.h"
-#include "game/play/playergrids.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 
 static void WriteBusyLevel() {
@@ -100,8 +100,11 @@ int main(int argc, char** argv) {
   while (!quit) PlayTurn(1, lives, level, score, quit);
 
   std::printf("%ld frames of play in %.3f s: %.0f frames per second\n", played, seconds, played / seconds);
-  std::printf("falling objects %.1f on average, %ld at most; laser and fizz both in flight in %.0f%% of frames, level %d, score %d\n",
-              double(fallingSum) / double(played), fallingMost, 100.0 * double(bothInFlight) / double(played), level, int(score));
+  std::printf(
+      "falling objects %.1f on average, %ld at most; laser and fizz both in flight in %.0f%% of frames, level %d, "
+      "score %d\n",
+      double(fallingSum) / double(played), fallingMost, 100.0 * double(bothInFlight) / double(played), level,
+      int(score));
   std::filesystem::current_path("/");
   std::filesystem::remove_all(pattern);
   return 0;

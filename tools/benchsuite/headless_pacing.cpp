@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
   for (size_t i = 1; i < starts.size(); ++i) deviations.push_back(std::abs(double(starts[i] - starts[i - 1]) - ideal));
   std::sort(deviations.begin(), deviations.end());
   const double mean = double(starts.back() - starts.front()) / double(retraces);
-  std::printf("retrace: %ld frames, mean period %.4f ms (%+.4f %%), p99 deviation %.4f ms, max %.4f ms; "
-              "%.0f retraces per second of real time\n",
-              retraces, mean / 1e6, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] / 1e6,
-              deviations.back() / 1e6, double(retraces) / seconds);
+  std::printf(
+      "retrace: %ld frames, mean period %.4f ms (%+.4f %%), p99 deviation %.4f ms, max %.4f ms; "
+      "%.0f retraces per second of real time\n",
+      retraces, mean / 1e6, (mean / ideal - 1) * 100, deviations[deviations.size() * 99 / 100] / 1e6,
+      deviations.back() / 1e6, double(retraces) / seconds);
   return 0;
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/headless/headless.h"
 #include "leveledit/editor.h"
 #include "pc/demo.h"
-#include "host/headless/headless.h"
 
 // The driver's coordinates of a grid cell's middle.
 static int CellX(int column) { return 2 * (66 + 14 * column + 7); }

@@ -23,9 +23,9 @@
 #include "game/play/falling.h"
 #include "game/startup.h"
 #include "gfx/artwork.h"
+#include "host/headless/headless.h"
 #include "pc/demo.h"
 #include "pc/level_set.h"
-#include "host/headless/headless.h"
 #include "pc/vga.h"
 #include "tests/soak/pilot.h"
 
@@ -34,8 +34,8 @@ struct DemoKind {
   uint8_t Players, Speed;
   std::string MenuKeys;  // typed on the title screen, one at a time
   PilotStyle Style;
-  int StopAfterLevel;    // Escape in play once player 1 has passed this level
-  bool Past80;           // ... after coming round past level 80
+  int StopAfterLevel;  // Escape in play once player 1 has passed this level
+  bool Past80;         // ... after coming round past level 80
 };
 
 static std::vector<DemoKind> Kinds() {

@@ -41,7 +41,7 @@ struct Run {
   bool Completed = false;
   bool LastBerry = false;  // completed by liberating the last berry
   int LivesLost = 0;
-  uint64_t Frames = 0;     // play frames, sped-up ones included
+  uint64_t Frames = 0;  // play frames, sped-up ones included
   uint64_t Faults = 0;
 };
 

@@ -114,8 +114,7 @@ bool ParseLevelText(const std::string& text, std::vector<LevelText>& levels, std
     if (row == GridRows) {
       LevelText level;
       if (!ParseHeaderLine(line, level)) return fail("expected LEVEL n  PASSWORD XXXXXXXX  HEADER h");
-      if (level.Number != int(levels.size()) + 1)
-        return fail("expected level " + std::to_string(levels.size() + 1));
+      if (level.Number != int(levels.size()) + 1) return fail("expected level " + std::to_string(levels.size() + 1));
       levels.push_back(level);
       row = 0;
       continue;

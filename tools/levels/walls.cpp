@@ -25,13 +25,14 @@ std::vector<LookFault> WallLookFaults(const Grid& grid) {
       const BerryCell& cell = grid[column][row];
       if (cell.Kind == 0) continue;
       if (cell.Status == StatusPerm && cell.Kind != WallKind)
-        faults.push_back({column, row, "wall of kind " + std::to_string(cell.Kind) + ", not " +
-                                           std::to_string(WallKind)});
+        faults.push_back(
+            {column, row, "wall of kind " + std::to_string(cell.Kind) + ", not " + std::to_string(WallKind)});
       else if (cell.Status != StatusPerm && cell.Kind == WallKind)
         faults.push_back({column, row, "berry that is no wall has the look of a wall"});
       else if (const int hits = HitsToWallLook(cell))
-        faults.push_back({column, row, "berry takes the look of a wall after " + std::to_string(hits) +
-                                           (hits == 1 ? " hit" : " hits")});
+        faults.push_back(
+            {column, row,
+             "berry takes the look of a wall after " + std::to_string(hits) + (hits == 1 ? " hit" : " hits")});
     }
   return faults;
 }

@@ -17,9 +17,12 @@ namespace {
 std::string Roff(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '-') out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
   }
   if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
   return out;
@@ -36,8 +39,10 @@ std::string Options(OptionFor program) {
   std::string out;
   for (const CommandLineOption& row : OptionsOf(program)) {
     out += ".TP\n";
-    if (row.Value.empty()) out += ".B " + Roff(row.Name) + "\n";
-    else out += ".BI \"" + Roff(row.Name) + " \" " + Roff(row.Value) + "\n";
+    if (row.Value.empty())
+      out += ".B " + Roff(row.Name) + "\n";
+    else
+      out += ".BI \"" + Roff(row.Name) + " \" " + Roff(row.Value) + "\n";
     out += Roff(row.Manual) + "\n";
   }
   return out;
@@ -60,9 +65,12 @@ int main(int argc, char** argv) {
   }
   std::ostringstream page;
   for (std::string line; std::getline(in, line);) {
-    if (line == "@SYNOPSIS@") page << Synopsis(command, program);
-    else if (line == "@OPTIONS@") page << Options(program);
-    else page << line << "\n";
+    if (line == "@SYNOPSIS@")
+      page << Synopsis(command, program);
+    else if (line == "@OPTIONS@")
+      page << Options(program);
+    else
+      page << line << "\n";
   }
   std::ofstream out(argv[3]);
   out << page.str();

@@ -94,11 +94,12 @@ int main(int argc, char** argv) {
   std::filesystem::current_path("/");
   std::filesystem::remove_all(pattern);
 
-  std::printf("\nsoak: %llu games in %.0f s, %llu levels started, %llu completed, %llu games past level 80, "
-              "%llu play frames of %llu retraces, %llu games ended by Escape, %llu faults\n",
-              (unsigned long long)games, elapsed(), (unsigned long long)levels, (unsigned long long)completed,
-              (unsigned long long)past80, (unsigned long long)frames, (unsigned long long)retraces,
-              (unsigned long long)quits, (unsigned long long)faults);
+  std::printf(
+      "\nsoak: %llu games in %.0f s, %llu levels started, %llu completed, %llu games past level 80, "
+      "%llu play frames of %llu retraces, %llu games ended by Escape, %llu faults\n",
+      (unsigned long long)games, elapsed(), (unsigned long long)levels, (unsigned long long)completed,
+      (unsigned long long)past80, (unsigned long long)frames, (unsigned long long)retraces, (unsigned long long)quits,
+      (unsigned long long)faults);
   for (const auto& [kind, count] : kinds) std::printf("  %llu x %s\n", (unsigned long long)count, kind.c_str());
   return faults == 0 ? 0 : 1;
 }

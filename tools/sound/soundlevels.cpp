@@ -18,9 +18,9 @@
 #include "tests/soak/soakgame.h"
 #include "tests/sound/levels.h"
 
-static const char* const EffectNames[13] = {
-    nullptr,     "boing.wav", "shot.wav", "banh.wav",  "Ooh.wav",   "squish.wav",  "caught.wav",
-    "bonus.wav", "life.wav",  "rasp.wav", "ready.wav", "gover.wav", "gladness.wav"};
+static const char* const EffectNames[13] = {nullptr,      "boing.wav",  "shot.wav",    "banh.wav", "Ooh.wav",
+                                            "squish.wav", "caught.wav", "bonus.wav",   "life.wav", "rasp.wav",
+                                            "ready.wav",  "gover.wav",  "gladness.wav"};
 
 static void RunFor(double seconds) {
   const double until = HeadlessMicroseconds() + seconds * 1e6;
