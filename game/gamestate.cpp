@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/data/data_state.h"
+#include "game/data/settings.h"
 #include "game/front/front.h"
 #include "game/front/outcome.h"
 #include "game/play/play.h"
@@ -13,6 +14,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
+#include "pc/demo.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
@@ -43,4 +45,10 @@ void GameStateDigest(StateDigest& digest) {
   DataStateDigest(digest);
   PlayStateDigest(digest);
   TitleStateDigest(digest);
+}
+
+void GameDemoSetUp() {
+  DemoDigestProgramState = GameStateDigest;
+  DemoProgramOutcome = GameOutcome;
+  DemoSettingsFile = SettingsFileName;
 }

@@ -10,3 +10,8 @@ void GameStateReset();
 // The digest of all of it, for demo checkpoints and tests that compare
 // whole runs (the machine's part is added by DemoStateDigest).
 void GameStateDigest(StateDigest& digest);
+
+// What a demo of the game digests, holds and tells: the state above, the
+// level file, the settings and the hall of fame, the outcome. The game and its demo recorder
+// call it before DemoStart.
+void GameDemoSetUp();

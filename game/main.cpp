@@ -6,7 +6,9 @@
 #include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
+#include "levels/levelfile.h"
 #include "pc/demo.h"
+#include "pc/demo_keep.h"
 #include "pc/host.h"
 #include "shell/autorecord.h"
 #include "shell/command_line.h"
@@ -26,15 +28,14 @@ int main(int argc, char** argv) {
   if (!line.Submit.empty()) return SubmitDemo(line.Submit, line.Server);
 #endif
   HostCommandLine(argc, argv);
-  if (!EnterPlayersDataDir(line.DataDir, text.Command)) return 1;
+  if (!EnterPlayersDataDir(line.DataDir, LevelFileName, text.Command)) return 1;
   if (!EnterLevelSet(line.Levels, false, text.Command)) return 2;
   char* here = getcwd(nullptr, 0);
   const std::string demos = std::string(here != nullptr ? here : ".") + "/demos";
   std::free(here);
   if (line.ListDemos) return DemoListKept(demos);
   if (line.KeepGames && AutoRecordWanted()) DemoKeepGamesIn(demos);
-  DemoDigestProgramState = GameStateDigest;
-  DemoProgramOutcome = GameOutcome;
+  GameDemoSetUp();
   DemoStart(DemoProgram::Game, line.Demo);
   LoadControls();
   return GameMain();

@@ -56,7 +56,6 @@ int GameMain() {
     WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
     GfxInit(0);
     InstallKeyboardHandler();
-    ExitRestoreVectors = RestoreKeyboardVector;
     DosSetVector(0x23, WindowClosed);
     MachineSetPausePicture(DrawPausedPicture);
     MachineSetFrameOverlay(DrawHitMarks);

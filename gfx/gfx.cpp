@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pc/digest.h"
+#include "pc/dos.h"
 #include "pc/vga.h"
 
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
@@ -18,6 +19,11 @@ static uint8_t* PageTable[6];
 static uint8_t PageCount;
 static uint8_t* DrawBase = VgaMemory();
 
+static int LeaveGraphicsAtExit(int code) {
+  GfxDone();
+  return code;
+}
+
 void GfxInit(uint8_t pageCount) {
   if (pageCount > 5) pageCount = 5;
   PageTable[0] = VgaMemory();
@@ -25,6 +31,7 @@ void GfxInit(uint8_t pageCount) {
   for (int i = 1; i <= pageCount; i++) PageTable[i] = static_cast<uint8_t*>(std::malloc(PageBytes));
   PageCount = pageCount;
   SavedMode = BiosGetVideoMode();
+  DosAtExit(LeaveGraphicsAtExit);
   BiosSetVideoMode(Mode13h);
 }
 

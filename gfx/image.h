@@ -11,12 +11,16 @@ struct Image;  // never defined: only pointers into byte blocks exist
 
 constexpr size_t ImageHeaderSize = 6;
 
+// The record's first byte, its header.
 inline const uint8_t* ImageBytes(const Image* image) { return reinterpret_cast<const uint8_t*>(image); }
 inline uint8_t* ImageBytes(Image* image) { return reinterpret_cast<uint8_t*>(image); }
+// The width and the height as stored.
 inline uint16_t ImageWidth(const Image* image) { return ImageBytes(image)[0] | ImageBytes(image)[1] << 8; }
 inline uint16_t ImageHeight(const Image* image) { return ImageBytes(image)[2] | ImageBytes(image)[3] << 8; }
+// The first of the width x height pixels, after the header.
 inline const uint8_t* ImagePixels(const Image* image) { return ImageBytes(image) + ImageHeaderSize; }
 inline uint8_t* ImagePixels(Image* image) { return ImageBytes(image) + ImageHeaderSize; }
+// The bytes a record of width x height takes, header included.
 inline size_t ImageSize(int width, int height) { return ImageHeaderSize + size_t(width) * size_t(height); }
 
 // A buffer for GetImage (the caller provides 6 + width x height bytes).

@@ -48,13 +48,19 @@ void KeyboardHandler() {
   SavedKeyboardVector();
 }
 
+void RestoreKeyboardVector() {
+  if (SavedKeyboardVector != nullptr) DosSetVector(9, SavedKeyboardVector);
+}
+
+static int RestoreKeyboardVectorAtExit(int code) {
+  RestoreKeyboardVector();
+  return code;
+}
+
 void InstallKeyboardHandler() {
   SavedKeyboardVector = DosGetVector(9);
   DosSetVector(9, KeyboardHandler);
-}
-
-void RestoreKeyboardVector() {
-  if (SavedKeyboardVector != nullptr) DosSetVector(9, SavedKeyboardVector);
+  DosAtExit(RestoreKeyboardVectorAtExit);
 }
 
 void ClearKeyState() { std::memset(const_cast<KeyStateFlags*>(&KeyState), 0, sizeof KeyState); }

@@ -42,8 +42,8 @@ extern InterruptHandler SavedKeyboardVector;
 // passes the interrupt on to SavedKeyboardVector.
 void KeyboardHandler();
 
-// Start-up: save the vector, install KeyboardHandler. Exit: put it back
-// (nothing happens when it was not installed).
+// Start-up: save the vector, install KeyboardHandler (and have DosExit put
+// it back). Exit: put it back (nothing happens when it was not installed).
 void InstallKeyboardHandler();
 void RestoreKeyboardVector();
 void ClearKeyState();

@@ -11,15 +11,21 @@ extern int16_t MouseX;
 extern int16_t MouseY;
 extern MouseButtonFlags MouseButtons;
 
-// Resets the driver; without one, writes the "No Mouse Support" line and
-// ends the program with exit code 1, as every fatal stop does.
 class StateDigest;
 
+// Resets the driver at start-up; without one, writes the "No Mouse Support"
+// line and ends the program with exit code 1, as every fatal stop does.
 void MouseInit();
+// MouseX, MouseY and MouseButtons from the driver (a delivery point).
 void MouseRead();
+// Places the driver's position (driver units): the banana's start, the
+// editor's pointer.
 void MouseMoveTo(uint16_t x, uint16_t y);
+// The driver's range of positions, in driver units.
 void MouseXRange(uint16_t min, uint16_t max);
 void MouseYRange(uint16_t min, uint16_t max);
+// The driver's pointer on and off: each hide needs a show (the driver
+// counts them). The editor.
 void MouseShow();
 void MouseHide();
 

@@ -15,8 +15,8 @@ void EditorMouseStep() {
   const int16_t y = MouseY;
   // Truncating toward zero: the strip left of the grid and the top row of
   // pixels still count as column 0 and row 0.
-  int column = (x - 66) / 14;
-  int row = (y - 1) / 14;
+  int column = (x - GridLeft) / CellPitch;
+  int row = (y - GridTop) / CellPitch;
   if (column >= 0 && column < GridColumns && row >= 0 && row < GridRows) {
     EditorCellInfo(uint8_t(column), uint8_t(row));
   }

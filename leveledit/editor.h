@@ -20,6 +20,10 @@ extern uint8_t SelectedHits;        // 1..19, written by every click
 class StateDigest;
 void EditorStateReset();
 void EditorStateDigest(StateDigest& digest);
+// What a demo of the editor digests and holds: the state above, the level
+// file, and the game's settings and hall of fame beside it, as the game's
+// demos hold them. The editor and its demo recorder call it before DemoStart.
+void EditorDemoSetUp();
 
 // editor.cpp. The whole program: start-up, then main-loop passes until
 // Escape (or the window's close button) ends it with exit code 0.

@@ -6,6 +6,7 @@
 #include "gfx/palette.h"
 #include "input/mouse.h"
 #include "leveledit/editor.h"
+#include "pc/demo.h"
 #include "pc/digest.h"
 
 void EditorStateReset() {
@@ -23,4 +24,9 @@ void EditorStateDigest(StateDigest& digest) {
   MouseStateDigest(digest);
   GfxStateDigest(digest);
   digest.Add(GamePalette, SmallFontNarrowOne);
+}
+
+void EditorDemoSetUp() {
+  DemoDigestProgramState = EditorStateDigest;
+  DemoSettingsFile = "BRAMBO.INI";
 }

@@ -34,7 +34,7 @@ void EditorDrawGrid() {
   MouseHide();
   for (int column = 0; column < GridColumns; ++column) {
     for (int row = 0; row < GridRows; ++row) {
-      const int16_t x = int16_t(66 + 14 * column), y = int16_t(1 + 14 * row);
+      const int16_t x = int16_t(GridLeft + CellPitch * column), y = int16_t(GridTop + CellPitch * row);
       if (const Image* picture = KindPicture(EditGrid[column][row].Kind)) {
         PutImage(x, y, picture);
       } else {

@@ -4,15 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/gfx.h"
 #include "pc/dos.h"
 #include "pc/level_set.h"
 
-void (*ExitRestoreVectors)() = nullptr;
-
 void MissingLevelData() {
-  GfxDone();
-  if (ExitRestoreVectors != nullptr) ExitRestoreVectors();
   DosWriteLine("Missing level data - fatal error! Sorry - not enough data to run the game.");
   DosWriteLine("See accompanying text file on contacting us, and downloading QVX freeware.");
   DosWriteLine("");

@@ -17,6 +17,13 @@ constexpr int GridColumns = 18;
 constexpr int GridRows = 10;
 using Grid = BerryCell[GridColumns][GridRows];  // [column][row]
 
+// Where the grid lies on the screen, in the game and in the editor: cell
+// (column, row) is the 13 x 13 picture at (GridLeft + CellPitch * column,
+// GridTop + CellPitch * row), a pixel apart from the next.
+constexpr int GridLeft = 66;
+constexpr int GridTop = 1;
+constexpr int CellPitch = 14;
+
 constexpr int LevelCount = 80;
 constexpr int LevelRecordSize = 541;
 constexpr int LevelCellBytes = 540;
@@ -48,9 +55,7 @@ bool SaveLevel(uint8_t level, const Grid& grid);
 // FetchPlayerGrid starts a level with).
 uint16_t CountBerries(const Grid& grid);
 
-// The missing-file exit: GfxDone, ExitRestoreVectors (when set), the two
-// lines and an empty line, exit code 1 (a failure, for scripts and launchers).
+// The missing-file exit: the two lines and an empty line, exit code 1 (a
+// failure, for scripts and launchers); DosExit's exit functions leave mode
+// 13h and give the vectors back.
 [[noreturn]] void MissingLevelData();
-// Set by a program that has taken over interrupt vectors (the game's
-// keyboard handler), so that a fatal exit gives them back.
-extern void (*ExitRestoreVectors)();

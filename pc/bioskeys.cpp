@@ -2,7 +2,6 @@
 // character, one always empty, so 15 keys fit and further keys are dropped.
 #include "pc/bioskeys.h"
 
-#include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/dos.h"
 #include "pc/keyboard_port.h"
@@ -56,9 +55,7 @@ void BiosKeysPowerOn() {
   DosSetVector(9, BiosKeyboardInterrupt);
 }
 
-void MachineKeyEvent(uint8_t scanCode, uint8_t character) {
-  if (!MachineCanDeliver(HostEvent{HostEventKind::Key, scanCode, character})) return;
-  if (MachineTakesHostEvent(HostEvent{HostEventKind::Key, scanCode, character})) return;
+void BiosKeysHostKey(uint8_t scanCode, uint8_t character) {
   Port60 = scanCode;
   EventCharacter = character;
   MachineRaise(9);

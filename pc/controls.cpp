@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pc/pause.h"
+#include "pc/retrace_rate.h"
 
 ControlSettings Controls = DefaultControls();
 
@@ -15,6 +16,7 @@ constexpr uint8_t UpKey = 0x48, DownKey = 0x50, LeftKey = 0x4B, RightKey = 0x4D;
 constexpr double StartPixels = 2, TopPixels = 8, RampSeconds = 0.25;
 constexpr double FramesPerSecond = RetraceRateMilliHz / 1000.0;
 
+void (*EmitEvent)(const HostEvent& event);  // the machine's way in
 bool InPlay;
 bool Emitting;        // our own events pass the controls untouched
 bool SteerHeld[2];    // left, right
@@ -28,7 +30,7 @@ constexpr uint8_t Arrows[4] = {UpKey, DownKey, LeftKey, RightKey};
 
 void Emit(const HostEvent& event) {
   Emitting = true;
-  MachineHostEvent(event);
+  EmitEvent(event);
   Emitting = false;
 }
 
@@ -52,12 +54,12 @@ bool SpeedUpPressed(bool down) {
   return true;
 }
 
-bool KeyAction(ControlAction action, bool down) {
+bool KeyAction(ControlAction action, bool down, uint64_t now) {
   switch (action) {
     case SteerLeft:
     case SteerRight:
       if (down && !SteerHeld[0] && !SteerHeld[1]) {
-        SteerSince = LastMotion = MachineNow();
+        SteerSince = LastMotion = now;
         SteerRest = 0;
       }
       SteerHeld[action == SteerRight] = down;
@@ -101,7 +103,8 @@ ControlSettings DefaultControls() {
   return settings;
 }
 
-void ControlsPowerOn() {
+void ControlsPowerOn(void (*emit)(const HostEvent& event)) {
+  EmitEvent = emit;
   InPlay = Emitting = false;
   SteerHeld[0] = SteerHeld[1] = false;
   ButtonHeld[0] = ButtonHeld[1] = false;
@@ -121,14 +124,14 @@ void ControlsInPlay(bool inPlay) {
 
 bool ControlsPlaying() { return InPlay; }
 
-bool ControlsTakeEvent(const HostEvent& event) {
+bool ControlsTakeEvent(const HostEvent& event, uint64_t now) {
   if (!InPlay || Emitting) return false;
   switch (event.Kind) {
     case HostEventKind::Key: {
       const uint8_t scanCode = uint8_t(event.A & 0x7F);
       if (scanCode == 0) return false;
       for (int a = 0; a < ControlActionCount; ++a)
-        if (Controls.Keys[a] == scanCode) return KeyAction(ControlAction(a), (event.A & 0x80) == 0);
+        if (Controls.Keys[a] == scanCode) return KeyAction(ControlAction(a), (event.A & 0x80) == 0, now);
       return false;
     }
     case HostEventKind::Button:
@@ -142,9 +145,8 @@ bool ControlsTakeEvent(const HostEvent& event) {
   return false;
 }
 
-void ControlsMotion() {
+void ControlsMotion(uint64_t now) {
   if (!InPlay || SteerHeld[0] == SteerHeld[1]) return;
-  const uint64_t now = MachineNow();
   const double seconds = std::min(0.1, double(now - LastMotion) / 1e9);
   LastMotion = now;
   const double held = double(now - SteerSince) / 1e9;

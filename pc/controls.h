@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/machine.h"
+#include "pc/host_event.h"
 
 enum ControlAction : uint8_t {
   SteerLeft,
@@ -42,9 +42,10 @@ extern ControlSettings Controls;
 void ControlsInPlay(bool inPlay);
 // Whether play is running, as the game said last.
 bool ControlsPlaying();
-// The machine's side: a live host event (true when a control took it and
-// did its action instead), and the steering keys' motion, at every
-// delivery point.
-bool ControlsTakeEvent(const HostEvent& event);
-void ControlsMotion();
-void ControlsPowerOn();
+// The machine's side, with its clock's time 'now': a live host event (true
+// when a control took it and did its action instead), the steering keys'
+// motion at every delivery point, and power-on, which names the way in for
+// the events a control makes (they pass the controls untouched).
+bool ControlsTakeEvent(const HostEvent& event, uint64_t now);
+void ControlsMotion(uint64_t now);
+void ControlsPowerOn(void (*emit)(const HostEvent& event));

@@ -24,6 +24,7 @@
 #include "pc/vga.h"
 
 void (*DemoDigestProgramState)(StateDigest& digest) = nullptr;
+std::string DemoSettingsFile;
 DemoOutcome (*DemoProgramOutcome)() = nullptr;
 int RulesVersion = NewestRulesVersion;
 
@@ -38,9 +39,8 @@ constexpr uint8_t ShippedSetFormat = 2;
 constexpr uint64_t CheckpointRetraces = 35;
 constexpr size_t MaxDemoBytes = 64u << 20;
 constexpr size_t MaxEmbeddedFileBytes = 1u << 20;
-// The settings and the hall of fame of the set played (BRAMBO.HI for the
-// shipped levels).
-std::string EmbeddedFile(int i) { return i == 0 ? "BRAMBO.INI" : CurrentLevelSet.HighScoreFile; }
+// The program's settings and the hall of fame of the set played.
+std::string EmbeddedFile(int i) { return i == 0 ? DemoSettingsFile : CurrentLevelSet.HighScoreFile; }
 
 // A game's start (P on the title) and end (with what it achieved) are
 // marked in the stream: the kept games are cut at their ends, and the
@@ -146,7 +146,6 @@ bool WriteFailed;
 std::vector<uint8_t> Played;  // the demo file's bytes
 std::vector<Record> Records;
 size_t Next;
-bool Applying;
 bool StopRequested, Stopped, OutOfStep;
 std::string ScratchDir;
 std::chrono::steady_clock::time_point TimeStarted;
@@ -402,12 +401,6 @@ std::vector<uint8_t> EndRecord() {
   end.swap(Pending);
   Pending.swap(before);
   return end;
-}
-
-void Apply(const HostEvent& e) {
-  Applying = true;
-  MachineHostEvent(e);
-  Applying = false;
 }
 
 // --- playing -------------------------------------------------------------
@@ -725,6 +718,15 @@ void SkipDueMarks() {
   while (Next < Records.size() && IsMark(Records[Next]) && Due(Records[Next])) ++Next;
 }
 
+// The tap a demo sets on the machine, and its end (below).
+bool TakeHostEvent(const HostEvent& event);
+void DeliveryPoint();
+void RetraceStarting();
+uint64_t TimeOfDay();
+void KeyWait();
+bool Replaying();
+const MachineTap Tap = {TakeHostEvent, DeliveryPoint, RetraceStarting, TimeOfDay, DemoFinish, KeyWait, Replaying};
+
 }  // namespace
 
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args) {
@@ -752,6 +754,8 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
   if (Current != Mode::Off && Current != Mode::Record) KeepDir.clear();  // a replay keeps nothing
   if (Current == Mode::Off && !KeepDir.empty()) Current = Mode::Record;
   if (Current == Mode::Off) return rest;
+  MachineSetTap(&Tap);
+  DosSilenceText(Current == Mode::Verify);
   if (Current == Mode::Record) {
     StartRecording(rest);
     return rest;
@@ -775,14 +779,12 @@ uint64_t DemoStateDigest() {
   return digest.Result();
 }
 
-bool DemoActive() { return Current != Mode::Off; }
+namespace {
 
-bool DemoApplying() { return Applying; }
-
-bool DemoReplaying() { return Current != Mode::Off && Current != Mode::Record; }
-
-bool DemoTakeHostEvent(const HostEvent& event) {
-  if (Current == Mode::Off || Applying) return false;
+// While a replay runs, live input only stops it; once stopped, the close
+// it raised and what follows reach the program as they come.
+bool TakeHostEvent(const HostEvent& event) {
+  if (Stopped) return false;
   if (Current == Mode::Record) {
     Queued.push_back(event);
   } else if ((event.Kind == HostEventKind::Key && event.A == 0x01) || event.Kind == HostEventKind::Close) {
@@ -793,15 +795,15 @@ bool DemoTakeHostEvent(const HostEvent& event) {
   return true;
 }
 
-void DemoDeliveryPoint() {
-  if (Current == Mode::Off || Stopped) return;
+void DeliveryPoint() {
+  if (Stopped) return;
   const uint64_t retrace = MachineWaitRetraceCalls();
   Point = retrace == PointRetrace ? Point + 1 : 0;
   PointRetrace = retrace;
   if (Current == Mode::Record) {
     for (const HostEvent& event : Queued) {
       WriteEvent(event);
-      Apply(event);
+      MachineApplyHostEvent(event);
     }
     Queued.clear();
     return;
@@ -812,17 +814,18 @@ void DemoDeliveryPoint() {
   }
   if (StopRequested) {
     Stopped = true;
-    Applying = true;
-    MachineWindowClosed();
+    MachineApplyHostEvent(HostEvent{HostEventKind::Close, 0, 0});
     return;
   }
   while (Next < Records.size() && Due(Records[Next])) {
     const Record& r = Records[Next++];
-    if (!IsMark(r)) Apply(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)});
+    if (!IsMark(r)) MachineApplyHostEvent(HostEvent{HostEventKind(r.Tag), int(r.A), int(r.B)});
   }
 }
 
-void DemoKeyWait() {
+// A key wait about to sleep: a replay whose input has run out for it ends
+// at once with exit code 1, saying where.
+void KeyWait() {
   if ((Current != Mode::Play && Current != Mode::Time && Current != Mode::Verify) || Stopped || StopRequested) return;
   const uint64_t retrace = MachineWaitRetraceCalls();
   size_t next = Next;
@@ -831,8 +834,10 @@ void DemoKeyWait() {
     ReportInputExhausted(retrace);
 }
 
-void DemoRetraceStarting() {
-  if (Current == Mode::Off || Stopped) return;
+bool Replaying() { return Current != Mode::Off && Current != Mode::Record; }
+
+void RetraceStarting() {
+  if (Stopped) return;
   const uint64_t retrace = MachineWaitRetraceCalls();
   if (retrace % CheckpointRetraces != 0) return;
   if (Current == Mode::Record) {
@@ -851,7 +856,10 @@ void DemoRetraceStarting() {
   ++Next;
 }
 
+}  // namespace
+
 int DemoFinish(int code) {
+  MachineSetTap(nullptr);
   if (Current == Mode::Off || OutOfStep) {
     RemoveScratchCopy();
     return code;
@@ -870,6 +878,7 @@ int DemoFinish(int code) {
   }
   const Mode mode = Current;
   Current = Mode::Off;
+  DosSilenceText(false);
   if (Stopped) {
     RemoveScratchCopy();
     return code;
@@ -908,13 +917,14 @@ int DemoFinish(int code) {
   return verdict.empty() ? code : 1;
 }
 
-bool DemoTimeOfDay(uint64_t& nanoseconds) {
-  if (Current == Mode::Off) return false;
-  nanoseconds = StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
-  return true;
+namespace {
+
+// The recorded start plus the retraces passed.
+uint64_t TimeOfDay() {
+  return StartTimeOfDay + uint64_t((unsigned __int128)MachineRetraces() * 1000000000000u / RetraceRateMilliHz);
 }
 
-bool DemoSilencesText() { return Current == Mode::Verify; }
+}  // namespace
 
 void DemoKeepGamesIn(const std::string& dir) { KeepDir = dir; }
 

@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/demo_outcome.h"
 #include "pc/digest.h"
 #include "pc/machine.h"
-
-enum class DemoProgram : uint8_t { Game = 1, Editor = 2 };
 
 // The rules of play a run keeps: every change to how the game plays adds a
 // version and keeps the steps of the older ones, so that every demo plays
@@ -28,34 +27,24 @@ extern int RulesVersion;
 // program before DemoStart.
 extern void (*DemoDigestProgramState)(StateDigest& digest);
 
-// What a run achieved as the program sees it at its end: the players of
-// the last game and the places they took in the hall of fame.
-struct DemoPlayer {
-  std::string Name;
-  int32_t Score;
-  int Level, Lives;
-};
-struct DemoHallPlace {
-  int Place;
-  std::string Name;
-  int32_t Score;
-};
-struct DemoOutcome {
-  std::string Set = "BRAMBO";  // the level file's set
-  std::vector<DemoPlayer> Players;
-  std::vector<DemoHallPlace> HallOfFame;
-};
+// The program's settings file, which a demo holds and replays from beside
+// the hall of fame of the level set in use (CurrentLevelSet). Set by the
+// program before DemoStart.
+extern std::string DemoSettingsFile;
+
 // Set by the game before DemoStart; the editor has no outcome to tell.
 extern DemoOutcome (*DemoProgramOutcome)();
 
 // Takes --record FILE, --playdemo FILE, --timedemo FILE and --verify
-// [--json] FILE out of the arguments and starts what they ask for, in the working directory the
-// program is about to use. A demo to play replaces the arguments with the
-// recorded ones and moves the program into a scratch copy of its files
-// holding the recorded settings and sets RulesVersion to the recorded one.
+// [--json] FILE out of the arguments and starts what they ask for, in the
+// working directory the program is about to use. A demo to play replaces
+// the arguments with the recorded ones and moves the program into a scratch
+// copy of its files holding the recorded settings and sets RulesVersion to
+// the recorded one.
 // A demo that does not fit this program or its level file, or comes from
-// newer rules, is refused with one line and exit code 2. Returns the
-// arguments left for the program.
+// newer rules, is refused with one line and exit code 2. A demo sets the
+// machine's tap (MachineSetTap), which sees the program's end too. Returns
+// the arguments left for the program.
 std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::string>& args);
 
 // The game, before DemoStart: every game played (from DemoGameStarting to
@@ -70,32 +59,11 @@ void DemoRunStartsOver();
 // DemoProgramOutcome's now). A replay of a kept game ends at its end.
 void DemoGameStarting();
 void DemoGameEnded();
-// --list-demos: the games kept in 'dir', oldest first, with the date, the
-// players, their scores and the levels reached; returns the exit code.
-int DemoListKept(const std::string& dir);
 
 // The whole state as a demo checkpoint sees it: the machine and the program.
 uint64_t DemoStateDigest();
 
-// Called by the PC: whether a demo is being recorded or played; a host
-// event to take (true when the demo has taken it, queued or dropped); a
-// delivery point; a retrace starting; the program ending with 'code'
-// (returns the exit code to use).
-bool DemoActive();
-bool DemoTakeHostEvent(const HostEvent& event);
-// True while the demo hands a recorded event to the PC.
-bool DemoApplying();
-// True while a demo is played back (not recorded): live keys are the
-// viewer's then, not the play controls'.
-bool DemoReplaying();
-void DemoDeliveryPoint();
-// A key wait about to sleep: a replay whose input has run out for it ends
-// at once with exit code 1, saying where.
-void DemoKeyWait();
-void DemoRetraceStarting();
+// The end of a demo: a recording is closed with its end record, a replay
+// judged and reported; returns the exit code to use. DosExit hands it the
+// end through the tap; a test that started a demo calls it to end it.
 int DemoFinish(int code);
-// The time of day a demo runs at: the recorded start plus the retraces passed.
-bool DemoTimeOfDay(uint64_t& nanoseconds);
-// Whether the program's own text is kept off standard output: --verify
-// writes nothing but its report there.
-bool DemoSilencesText();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/demo.h"
+#include "pc/demo_outcome.h"
 
 constexpr int DemoKeptGames = 20;
 // A kept game's demo holds the run from the program's start: a run whose
@@ -19,6 +19,9 @@ constexpr long DemoMaxKeptBytes = 8l << 20;
 // kept games beyond the last ones that took no hall-of-fame place. A write
 // that fails is told once and play goes on (DemoGameEnded).
 void KeepGame(const std::string& dir, const std::vector<uint8_t>& demo, const DemoOutcome& outcome);
+// --list-demos: the games kept in 'dir', oldest first, with the date, the
+// players, their scores and the levels reached; returns the exit code.
+int DemoListKept(const std::string& dir);
 // What the last game of the game demo at 'path' achieved; false when it is
 // none, or damaged (demo.cpp, for pruning and listing).
 bool DemoFileOutcome(const std::string& path, DemoOutcome& outcome);

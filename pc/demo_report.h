@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/demo.h"
+#include "pc/demo_outcome.h"
 
 struct DemoVerdict {
   bool Verified = false;

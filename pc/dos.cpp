@@ -3,16 +3,19 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "pc/audio.h"
-#include "pc/demo.h"
 #include "pc/host.h"
 #include "pc/machine.h"
-#include "pc/vga.h"
 
 static InterruptHandler Vectors[256];
 static volatile sig_atomic_t BreakAsked;
+// Program wiring, not machine state: power-on leaves it alone.
+static std::vector<ExitFunction> ExitFunctions;
+static bool TextSilenced;
 
 // Ctrl-Break (the window's close button) ends the program.
 static void DosCtrlBreak() { DosExit(0); }
@@ -43,12 +46,11 @@ void DosTakeSignalsAsBreak() {
 void DosRaiseAskedBreak() {
   if (!BreakAsked) return;
   BreakAsked = 0;
-  MachineWindowClosed();
+  MachineHostEvent(HostEvent{HostEventKind::Close, 0, 0});
 }
 
 void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
-  uint64_t now;
-  if (!DemoTimeOfDay(now)) now = HostTimeOfDay();
+  const uint64_t now = MachineTimeOfDay();
   const uint64_t centiseconds = now / 10000000u % (24u * 360000u);
   hour = uint8_t(centiseconds / 360000);
   minute = uint8_t(centiseconds / 6000 % 60);
@@ -56,8 +58,10 @@ void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundre
   hundredths = uint8_t(centiseconds % 100);
 }
 
+void DosSilenceText(bool silent) { TextSilenced = silent; }
+
 void DosWriteLine(const std::string& line) {
-  if (!DemoSilencesText()) {
+  if (!TextSilenced) {
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -65,10 +69,20 @@ void DosWriteLine(const std::string& line) {
   HostTextWritten(line);
 }
 
+void DosAtExit(ExitFunction function) {
+  ExitFunctions.erase(std::remove(ExitFunctions.begin(), ExitFunctions.end(), function), ExitFunctions.end());
+  ExitFunctions.push_back(function);
+}
+
 void DosExit(int code) {
-  code = DemoFinish(code);
+  code = MachineProgramEnding(code);
+  while (!ExitFunctions.empty()) {
+    const ExitFunction function = ExitFunctions.back();
+    ExitFunctions.pop_back();
+    code = function(code);
+  }
   AudioClose();
-  if (BiosGetVideoMode() == Mode13h) BiosSetVideoMode(TextMode);
+  VgaPowerOff();
   std::fflush(stdout);
   std::exit(code);
 }

@@ -65,12 +65,24 @@ void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundre
 
 // Text output to standard output (the text screen).
 void DosWriteLine(const std::string& line);
+// Keeps the program's text off standard output (the host still sees it):
+// --verify, which writes nothing there but its report, while it runs.
+void DosSilenceText(bool silent);
 
 // Termination (SIGTERM) and hang-up (SIGHUP) are taken as Ctrl-Break from
 // now on: interrupt 23h is raised at the next delivery point, so the
 // program leaves in its own order. The programs call it as they start.
 void DosTakeSignalsAsBreak();
 
-// INT 21h function 4Ch: ends the program. Closes the window and the audio
-// device if they are still open.
+// What runs as the program ends, the one place every exit passes: DosExit
+// calls each function added (the last added first, each once) with the exit
+// code, and ends with the code the last one returns. A function added again
+// moves to the end of the list, so what was set up last is undone first.
+// Called by what sets up something to undo (GfxInit, the keyboard handler).
+using ExitFunction = int (*)(int code);
+void DosAtExit(ExitFunction function);
+
+// INT 21h function 4Ch: ends the program. Hands the end to the machine's
+// tap (a demo sees the program as it left the PC), runs the exit functions,
+// then closes the audio device and the window if they are still open.
 [[noreturn]] void DosExit(int code);

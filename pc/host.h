@@ -1,6 +1,7 @@
 // What a host backend gives the PC: a clock, a way to sleep, events in,
 // frames out and the text written. One host is linked into each program:
-// host_sdl for real use, host_headless for tests and benchmarks.
+// host_sdl for real use, host_headless for tests and benchmarks, host_web
+// in the web build.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ uint64_t HostNow();
 bool HostWaitUntil(uint64_t deadline);
 // Sleeps until 'deadline' whatever comes.
 void HostSleepUntil(uint64_t deadline);
-// Passes every waiting host event on to the Machine* event calls.
+// Hands every waiting host event to MachineHostEvent, the one way in.
 void HostPumpEvents();
 // The program's command line: the host takes its own options from it
 // (--no-gamepad); the game itself reads none.

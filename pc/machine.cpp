@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "pc/controls.h"
-#include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/host.h"
 #include "pc/pause.h"
@@ -20,6 +19,7 @@ static bool Delivering;
 static bool Virtual;      // no host: a clock that only the waits move
 static bool FastForward;  // the viewer's skip: that clock, the window kept open
 static uint64_t VirtualClock;
+static const MachineTap* Tap;  // a demo's, or none
 // The replay viewer's speed: since RateHostBase the PC's time runs at
 // RateQuarters / 4 of the host's (0: it stands still).
 static uint64_t RateHostBase, RateMachineBase;
@@ -37,7 +37,7 @@ static uint64_t FrameStart(uint64_t frame) {
 
 static void PowerOn(bool keepScreen) {
   PausePowerOn();
-  ControlsPowerOn();
+  ControlsPowerOn(MachineHostEvent);
   FastForward = false;
   RateQuarters = 4;
   RateHostBase = RateMachineBase = 0;
@@ -122,30 +122,36 @@ static void RaiseDueTicks() {
   }
 }
 
-// Host events and due timer ticks; at a delivery point the demo's events
-// due there too (between two delivery points only the background's).
+// Host events and due timer ticks; at a delivery point the tap's look too
+// (a demo's events are applied only there, never in the background).
 static void Deliver(bool deliveryPoint) {
   if (Delivering) return;
   Delivering = true;
   if (!Virtual) {
     HostPumpEvents();
-    ControlsMotion();
+    ControlsMotion(MachineNow());
   }
   DosRaiseAskedBreak();
-  if (deliveryPoint) DemoDeliveryPoint();
+  if (deliveryPoint && Tap != nullptr) Tap->DeliveryPoint();
   RaiseDueTicks();
   Delivering = false;
 }
 
 void MachineDeliver() { Deliver(true); }
 
-void MachineHostEvent(const HostEvent& e) {
+void MachineSetTap(const MachineTap* tap) { Tap = tap; }
+
+uint64_t MachineTimeOfDay() { return Tap != nullptr ? Tap->TimeOfDay() : HostTimeOfDay(); }
+
+int MachineProgramEnding(int code) { return Tap != nullptr ? Tap->ProgramEnding(code) : code; }
+
+void MachineApplyHostEvent(const HostEvent& e) {
   switch (e.Kind) {
-    case HostEventKind::Key: MachineKeyEvent(uint8_t(e.A), uint8_t(e.B)); break;
-    case HostEventKind::MouseMove: MachineMouseMotion(e.A, e.B); break;
-    case HostEventKind::MouseTo: MachineMouseAt(e.A, e.B); break;
-    case HostEventKind::Button: MachineMouseButton(e.A, e.B != 0); break;
-    case HostEventKind::Close: MachineWindowClosed(); break;
+    case HostEventKind::Key: BiosKeysHostKey(uint8_t(e.A), uint8_t(e.B)); break;
+    case HostEventKind::MouseMove: MouseDriverHostMotion(e.A, e.B); break;
+    case HostEventKind::MouseTo: MouseDriverHostAt(e.A, e.B); break;
+    case HostEventKind::Button: MouseDriverHostButton(e.A, e.B != 0); break;
+    case HostEventKind::Close: MachineRaise(0x23); break;
   }
 }
 
@@ -168,18 +174,34 @@ bool MachineCanDeliver(const HostEvent& e) {
   return false;
 }
 
-// A live event meets the pause and the play controls before the demo (in
-// a replay the keys are the viewer's); the events a demo applies went
-// through them when they were recorded.
-bool MachineTakesHostEvent(const HostEvent& event) {
-  if (DemoApplying()) return DemoTakeHostEvent(event);
-  if (PauseTakesEvent(event) || (!DemoReplaying() && (ControlsTakeEvent(event) || AsideTakesEvent(event)))) return true;
-  return DemoTakeHostEvent(event);
+// What the PC cannot deliver is dropped (keys, buttons) or clamped to the
+// driver's registers (motion, where every larger value has the effect of
+// the largest one), before anything sees or records it.
+static bool Deliverable(HostEvent& e) {
+  switch (e.Kind) {
+    case HostEventKind::MouseMove:
+    case HostEventKind::MouseTo:
+      e.A = std::clamp(e.A, -MaxMouseValue, MaxMouseValue);
+      e.B = std::clamp(e.B, -MaxMouseValue, MaxMouseValue);
+      break;
+    case HostEventKind::Button: e.B = e.B != 0; break;
+    case HostEventKind::Close: e.A = e.B = 0; break;
+    case HostEventKind::Key: break;
+  }
+  return MachineCanDeliver(e);
 }
 
-void MachineWindowClosed() {
-  if (MachineTakesHostEvent(HostEvent{HostEventKind::Close, 0, 0})) return;
-  MachineRaise(0x23);
+// A live event meets the pause and the play controls before the tap (in a
+// replay the keys are the viewer's); the events a replay applies went
+// through them when they were recorded.
+void MachineHostEvent(const HostEvent& live) {
+  HostEvent event = live;
+  if (!Deliverable(event)) return;
+  if (PauseTakesEvent(event)) return;
+  const bool replaying = Tap != nullptr && Tap->Replaying();
+  if (!replaying && (ControlsTakeEvent(event, MachineNow()) || AsideTakesEvent(event))) return;
+  if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
+  MachineApplyHostEvent(event);
 }
 
 static void Present() {
@@ -237,7 +259,7 @@ static void PassFrameStart() {
 }
 
 void MachineWaitRetrace() {
-  DemoRetraceStarting();
+  if (Tap != nullptr) Tap->RetraceStarting();
   ++WaitRetraceCalls;
   Present();
   StandStillWhilePaused();
@@ -253,8 +275,8 @@ void MachineIdle() {
   StandStillWhilePaused();
   ResynchroniseAfterStall();
   const uint64_t frame = FrameStart(NextFrame);
-  if (DemoActive()) {
-    DemoKeyWait();
+  if (Tap != nullptr) {
+    Tap->KeyWait();
     SleepUntil(frame, false);
   } else {
     SleepUntil(std::min(frame, NextTakeableTick()), true);

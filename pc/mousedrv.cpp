@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/demo.h"
 #include "pc/digest.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -104,33 +103,19 @@ void MouseDriverYRange(uint16_t min, uint16_t max) {
 void MouseDriverSetAbsolute(bool absolute) { Absolute = absolute; }
 bool MouseDriverIsAbsolute() { return Absolute; }
 
-// Beyond the driver's registers every value has the effect of the largest
-// one, the position being clamped to the screen.
-static int InRegister(int value) { return std::clamp(value, -MaxMouseValue, MaxMouseValue); }
-
-void MachineMouseMotion(int dx, int dy) {
-  dx = InRegister(dx);
-  dy = InRegister(dy);
-  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy})) return;
+void MouseDriverHostMotion(int dx, int dy) {
   X += dx;
   Y += dy;
   ClampPosition();
 }
 
-void MachineMouseAt(int x, int y) {
-  x = InRegister(x);
-  y = InRegister(y);
-  if (MachineTakesHostEvent(HostEvent{HostEventKind::MouseTo, x, y})) return;
+void MouseDriverHostAt(int x, int y) {
   X = x;
   Y = y;
   ClampPosition();
 }
 
-// A two-button driver: a third button (a pad's setting, a browser's middle
-// button) is no button of the PC.
-void MachineMouseButton(int button, bool down) {
-  if (button != 0 && button != 1) return;
-  if (MachineTakesHostEvent(HostEvent{HostEventKind::Button, button, down ? 1 : 0})) return;
+void MouseDriverHostButton(int button, bool down) {
   ButtonState& state = Buttons[button];
   if (down && !state.Down) {
     state.PressUnread = true;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pc/machine.h"
+#include "pc/host_event.h"
 
 // Hosts: the window lost the focus or was minimised, the Pause key, the
 // page was hidden. The PC stands still from its next retrace or key wait.

@@ -31,6 +31,10 @@ void VgaPowerOn(bool keepScreen) {
   std::memset(Dac, 0, sizeof Dac);
 }
 
+void VgaPowerOff() {
+  if (VideoMode == Mode13h || ScreenOpen) BiosSetVideoMode(TextMode);
+}
+
 uint8_t BiosGetVideoMode() { return VideoMode; }
 
 void BiosSetVideoMode(uint8_t mode) {

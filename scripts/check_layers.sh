@@ -11,8 +11,7 @@
 #              fades, which poll the kit on every step
 #   input      keyboard handler, mouse, timer: the PC; soundkit for
 #              the timer, whose tick polls the kit
-#   levels     the level file: the PC; gfx for the missing-file exit,
-#              which leaves mode 13h first
+#   levels     the level file: the PC
 #   game, leveledit: everything below but the hosts, never each other
 #   server     the hall-of-fame server: the shell's command-line table and
 #              data folder, the PC's digest; it runs the game as a program
@@ -27,7 +26,7 @@ declare -A allowed=(
   [soundkit]="pc soundkit"
   [gfx]="pc soundkit gfx"
   [input]="pc soundkit input"
-  [levels]="pc gfx levels"
+  [levels]="pc levels"
   [game]="pc shell soundkit gfx input levels game"
   [leveledit]="pc shell gfx input levels leveledit"
   [server]="pc shell server"

@@ -15,8 +15,6 @@
 #include "pc/dos.h"
 #include "pc/level_set.h"
 
-static const char* const LevelFile = "BRAMBO.DAT";
-
 static bool IsDirectory(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -55,9 +53,9 @@ std::string SharedDataDir() {
   return RealDirectory(dir + "/" + BRAMBOBERRY_SHARE_FROM_BIN);
 }
 
-std::string ChooseDataDir(const std::string& requested) {
+std::string ChooseDataDir(const std::string& requested, const std::string& levelFile) {
   if (!requested.empty()) return requested;
-  if (DosFileExists(LevelFile)) return ".";
+  if (DosFileExists(levelFile)) return ".";
   // A relative XDG_DATA_HOME is invalid and is ignored, as the base
   // directory rules say.
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -83,7 +81,7 @@ bool MakeDirectories(const std::string& dir) {
   return false;
 }
 
-// A shipped level file (BRAMBO.DAT, or a set levels/NAME.DAT) into the
+// A shipped level file (the program's, or a set levels/NAME.DAT) into the
 // working directory: written in full to a fresh file first, then linked in
 // under its name, which fails rather than replaces should the file have
 // appeared meanwhile.
@@ -127,7 +125,7 @@ static void CopyShippedSets(const std::string& shared) {
   closedir(folder);
 }
 
-bool EnterDataDir(const std::string& dir, const std::string& shared, std::string& error) {
+bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error) {
   if (dir.empty()) {
     error = "no home directory for the player's files; name one with --data-dir";
     return false;
@@ -138,7 +136,7 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
     if (before >= 0) close(before);
     return false;
   }
-  if (!shared.empty() && !DosFileExists(LevelFile) && !CopyShippedFile(shared, LevelFile)) {
+  if (!shared.empty() && !DosFileExists(levelFile) && !CopyShippedFile(shared, levelFile)) {
     error = "cannot copy the levels into " + dir + ": " + std::strerror(errno);
     if (before >= 0 && fchdir(before) != 0) error += " (and the folder before it is gone)";
     if (before >= 0) close(before);
@@ -150,9 +148,9 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, std::string
   return true;
 }
 
-bool EnterPlayersDataDir(const std::string& requested, const std::string& command) {
+bool EnterPlayersDataDir(const std::string& requested, const std::string& levelFile, const std::string& command) {
   std::string error;
-  if (EnterDataDir(ChooseDataDir(requested), SharedDataDir(), error)) return true;
+  if (EnterDataDir(ChooseDataDir(requested, levelFile), SharedDataDir(), levelFile, error)) return true;
   std::fprintf(stderr, "%s: %s\n", command.c_str(), error.c_str());
   return false;
 }

@@ -17,7 +17,6 @@ uint8_t GameSpeed = 1;
 std::string PlayerNames[9] = {"",         "PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4",
                               "PLAYER 5", "PLAYER 6", "PLAYER 7", "PLAYER 8"};
 
-static const char* const SettingsFileName = "BRAMBO.INI";
 static const char* const DefaultSettingsLines[12] = {
     "SOUND=YES",      "PLAYERS=1",      "LEVEL=1",        "SPEED=1",        "NAME1=PLAYER 1", "NAME2=PLAYER 2",
     "NAME3=PLAYER 3", "NAME4=PLAYER 4", "NAME5=PLAYER 5", "NAME6=PLAYER 6", "NAME7=PLAYER 7", "NAME8=PLAYER 8"};

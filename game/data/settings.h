@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+constexpr const char* SettingsFileName = "BRAMBO.INI";
+
 extern bool SoundOn;
 extern uint8_t StartLevel;          // 1..80
 extern uint8_t PlayerCount;         // 1..8

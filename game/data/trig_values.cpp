@@ -5,6 +5,8 @@
 // of them play, and replay, alike.
 #include "game/data/trig_values.h"
 
+// clang-format off
+
 const double SinValues[2 * TrigTableReach + 1] = {
     0x1.a180fe0f0fda7p-9,  0x1.0c36910a0e454p-7,   0x1.b00b2b1fd4f19p-7,
     0x1.29ee80ace079ep-6,  0x1.7bd583a881b26p-6,   0x1.cdba1852865f1p-6,
@@ -1351,3 +1353,4 @@ const double CosValues[2 * TrigTableReach + 1] = {
     0x1.ffa073d1287fep-1,  0x1.ffb7d58a8f975p-1,  0x1.ffcbf0de4850fp-1,  0x1.ffdcc5ab614fep-1,  0x1.ffea53d6470dbp-1,
     0x1.fff49b48c407ap-1,  0x1.fffb9bf200e30p-1,  0x1.ffff55c68488ep-1,
 };
+// clang-format on

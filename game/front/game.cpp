@@ -14,7 +14,7 @@
 static const uint8_t ScoreboardColours[9] = {0, 36, 68, 100, 117, 145, 164, 180, 198};
 
 static void GameOverScreen(uint8_t p) {
-  PlaySound(11);
+  PlaySound(EffectGameOver);
   FillBox(0, 0, 320, 200, 0);
   DrawText(52, 60, "GAME OVER", 180);
   DrawText(int16_t(160 - 13 * int(PlayerNames[p].size())), 100, PlayerNames[p], 148);

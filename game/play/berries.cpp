@@ -19,27 +19,27 @@ void DrawCell(int16_t column, int16_t row) {
   if (t == 0 || t > HighestPicturedKind) return;
   int q = t > 11 ? t / 11 + 1 : 1;
   int p = t % 11 + 1;
-  PutImage(int16_t(66 + 14 * column), int16_t(1 + 14 * row), BerryPicture(q, p));
+  PutImage(int16_t(GridLeft + CellPitch * column), int16_t(GridTop + CellPitch * row), BerryPicture(q, p));
 }
 
 void RedrawCellsAround(double x, double y) {
-  int row = Trunc(y - 1) / 14;
-  int col = Trunc(x - 66) / 14;
-  if (row < 10) {
+  int row = Trunc(y - GridTop) / CellPitch;
+  int col = Trunc(x - GridLeft) / CellPitch;
+  if (row < GridRows) {
     DrawCell(int16_t(col), int16_t(row));
-    if (col < 17) DrawCell(int16_t(col + 1), int16_t(row));
+    if (col < GridColumns - 1) DrawCell(int16_t(col + 1), int16_t(row));
   }
-  if (row < 9) {
+  if (row < GridRows - 1) {
     DrawCell(int16_t(col), int16_t(row + 1));
-    if (col < 17) DrawCell(int16_t(col + 1), int16_t(row + 1));
+    if (col < GridColumns - 1) DrawCell(int16_t(col + 1), int16_t(row + 1));
   }
 }
 
 void HitBerriesAtQuib(int16_t ix, uint8_t iy) {
-  int row = (iy - 1) / 14;
-  int col = (ix - 66) / 14;
-  bool rowSpill = (iy - 1) % 14 > 0;
-  bool colSpill = (ix - 66) % 14 > 0;
+  int row = (iy - GridTop) / CellPitch;
+  int col = (ix - GridLeft) / CellPitch;
+  bool rowSpill = (iy - GridTop) % CellPitch > 0;
+  bool colSpill = (ix - GridLeft) % CellPitch > 0;
   HitCell(uint8_t(col), uint8_t(row), false);
   if (rowSpill) HitCell(uint8_t(col), uint8_t(row + 1), false);
   if (colSpill) HitCell(uint8_t(col + 1), uint8_t(row), false);
@@ -47,10 +47,10 @@ void HitBerriesAtQuib(int16_t ix, uint8_t iy) {
 }
 
 void HitCell(uint8_t column, uint8_t row, bool silent) {
-  if (column > 17 || row > 9) return;
+  if (column >= GridColumns || row >= GridRows) return;
   BerryCell& k = LevelGrid[column][row];
   if (k.Status == StatusIncExp && k.Kind != 0) {
-    if (!silent) PlaySound(1);
+    if (!silent) PlaySound(EffectBoing);
     if (k.Hits > 1) {
       k.Kind = uint8_t(k.Kind + 1);
       if (k.Kind == 12) k.Kind = 1;
@@ -60,7 +60,7 @@ void HitCell(uint8_t column, uint8_t row, bool silent) {
     BananaHitsSinceBerry = 0;
   }
   if (k.Status == StatusDecExp && k.Kind != 0) {
-    if (!silent) PlaySound(1);
+    if (!silent) PlaySound(EffectBoing);
     if (k.Hits > 1) {
       k.Kind = uint8_t(k.Kind - 1);
       if (k.Kind == 0) k.Kind = 11;
@@ -69,9 +69,9 @@ void HitCell(uint8_t column, uint8_t row, bool silent) {
     if (k.Hits == 0) k.Status = StatusExplode;
     BananaHitsSinceBerry = 0;
   }
-  if (k.Status == StatusPerm && k.Kind != 0 && !silent) PlaySound(1);
+  if (k.Status == StatusPerm && k.Kind != 0 && !silent) PlaySound(EffectBoing);
   if (k.Kind != 0 && k.Status == StatusExplode) {
-    PlaySound(silent ? 13 : 4);
+    PlaySound(silent ? EffectRaspHigh : EffectOoh);
     BananaHitsSinceBerry = 0;
     BerriesLeft--;
     *TurnScore += 5;
@@ -83,7 +83,7 @@ void HitCell(uint8_t column, uint8_t row, bool silent) {
         if (kind == 16) kind = 24;
       }
       FallingCount++;
-      FallingObjects[FallingCount] = {int16_t(66 + 14 * column), int16_t(14 * row), kind, 0};
+      FallingObjects[FallingCount] = {int16_t(GridLeft + CellPitch * column), int16_t(CellPitch * row), kind, 0};
     }
     k.Kind = 0;
   }

@@ -31,7 +31,7 @@ void UpdateFalling(uint8_t player) {
       if (BananaX - 12 <= o.X && o.X < BananaX + reach) {
         CatchGadget(player, uint8_t(o.Kind));
         if (o.Kind >= 16) {
-          PlaySound(6);
+          PlaySound(EffectCaught);
           *TurnScore += 10;
         }
       }
@@ -96,6 +96,6 @@ void BurstFalling(int i) {
   FallingObject& o = FallingObjects[i];
   if (o.Burst == 0 && o.Kind >= 16) {
     o.Burst = 4;
-    PlaySound(5);
+    PlaySound(EffectSquish);
   }
 }

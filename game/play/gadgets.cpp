@@ -56,7 +56,7 @@ void CatchGadget(uint8_t player, uint8_t kind) {
       case MrFizz:
       case RadioBanana:
       case RadioQuib:
-        PlaySound(7);
+        PlaySound(EffectBonus);
         if (kind == Stretcher || kind == Laser) *TurnScore += 10;
         DrawInventoryIcon(kind);
         if (kind == MrFizz) FizzReady[player] = true;
@@ -69,13 +69,13 @@ void CatchGadget(uint8_t player, uint8_t kind) {
         }
         break;
       case ExtraLife:
-        PlaySound(7);
+        PlaySound(EffectBonus);
         ++*TurnLives;
         DrawNumber(52, 77, *TurnLives);
         *TurnScore += 10;
         break;
       case GrimbosRevenge:
-        PlaySound(7);
+        PlaySound(EffectBonus);
         MirrorControls();
         break;
     }
@@ -106,7 +106,7 @@ void UseGadget(uint8_t player) {
         LaserX = BananaX + 16;
         LaserY = 170;
         LaserActive = true;
-        PlaySound(2);
+        PlaySound(EffectShot);
       }
       break;
     case NuclearBomb: LevelComplete = true; break;
@@ -116,7 +116,7 @@ void UseGadget(uint8_t player) {
         FizzY = 160;
         FizzActive = true;
         FizzReady[player] = false;
-        PlaySound(9);
+        PlaySound(EffectRasp);
       }
       break;
     case RadioBanana: MouseMoveTo(uint16_t(2 * Trunc(QuibX - 16)), 200); break;
@@ -146,10 +146,10 @@ void MoveLaser() {
   LaserY = uint8_t(LaserY - 5);
   if (LaserY > 2) {
     PutLaserPixels(180);
-    int row = (LaserY - 1) / 14;
-    int cA = (LaserX - 66) / 14;
-    int cB = (LaserX - 55) / 14;
-    if (row <= 9 && (LevelGrid[cA][row].Kind != 0 || LevelGrid[cB][row].Kind != 0)) {
+    int row = (LaserY - GridTop) / CellPitch;
+    int cA = (LaserX - GridLeft) / CellPitch;
+    int cB = (LaserX + 11 - GridLeft) / CellPitch;  // the second beam, reckoned 11 pixels on as the DOS game did
+    if (row < GridRows && (LevelGrid[cA][row].Kind != 0 || LevelGrid[cB][row].Kind != 0)) {
       PutLaserPixels(0);
       if (cB != cA) HitCell(uint8_t(cB), uint8_t(row), false);
       HitCell(uint8_t(cA), uint8_t(row), false);
@@ -164,12 +164,12 @@ void MoveFizz() {
   FillBox(FizzX, FizzY, 27, 23, 0);
   FizzY = uint8_t(FizzY - 2);
   if (FizzY < 2) {
-    PlaySound(14);
+    PlaySound(EffectRaspLow);
     FizzActive = false;
   }
   RedrawCellsAround(FizzX, FizzY);
   RedrawCellsAround(FizzX, FizzY + 16);
-  if ((FizzX - 66) % 14 > 5) {
+  if ((FizzX - GridLeft) % CellPitch > 5) {
     RedrawCellsAround(FizzX + 16, FizzY);
     RedrawCellsAround(FizzX + 16, FizzY + 16);
   }
@@ -177,13 +177,13 @@ void MoveFizz() {
 
 void FizzBlast() {
   PutImageKeyed(FizzX, FizzY, FizzPicture);
-  int col = (FizzX - 66) / 14;
-  int row = (FizzY - 1) / 14;
+  int col = (FizzX - GridLeft) / CellPitch;
+  int row = (FizzY - GridTop) / CellPitch;
   HitCell(uint8_t(col), uint8_t(row), true);
   HitCell(uint8_t(col), uint8_t(row + 1), true);
   HitCell(uint8_t(col + 1), uint8_t(row), true);
   HitCell(uint8_t(col + 1), uint8_t(row + 1), true);
-  if ((FizzX - 66) % 14 > 5) {
+  if ((FizzX - GridLeft) % CellPitch > 5) {
     HitCell(uint8_t(col + 2), uint8_t(row + 1), true);
     HitCell(uint8_t(col + 2), uint8_t(row), true);
   }

@@ -21,7 +21,7 @@ void DrawHitMarks(uint8_t frame[64000]) {
     for (int row = 0; row < GridRows; ++row) {
       const BerryCell& cell = LevelGrid[column][row];
       if (cell.Kind == 0 || (cell.Status != StatusDecExp && cell.Status != StatusIncExp)) continue;
-      const int16_t x = int16_t(66 + 14 * column), y = int16_t(1 + 14 * row);
+      const int16_t x = int16_t(GridLeft + CellPitch * column), y = int16_t(GridTop + CellPitch * row);
       if (frame[(y + 6) * 320 + x + 6] == 0) continue;  // the middle of the berry's picture
       for (int hit = 0; hit < cell.Hits && hit < 8; ++hit)
         Dot(int16_t(x + 1 + 3 * (hit % 4)), int16_t(y + 10 - 3 * (hit / 4)));

@@ -70,7 +70,7 @@ static void ShowIntroduction(uint8_t player, uint8_t level) {
   if (level >= 1 && level <= CurrentLevelSet.Levels) DrawText(56, 140, LevelPassword(level), 146);
   const std::string& name = PlayerNames[player];
   DrawText(int16_t(160 - 13 * int(name.size())), 100, name, 180);
-  PlaySound(10);
+  PlaySound(EffectReady);
   FadeIn(true);
   Pause(true);
   FadeOut(true);
@@ -200,7 +200,7 @@ static void EndLevel(uint8_t player, uint8_t& lives, uint8_t& level) {
   DrawBanana(BananaX, BananaBend, BananaLaserLook, BananaStretched);
   DrawBorder();
   if (LifeLost) {
-    PlaySound(8);
+    PlaySound(EffectLife);
     StorePlayerGrid(player);
     lives--;
     DrawText(125, 140, "OOPS!", 116);
@@ -208,7 +208,7 @@ static void EndLevel(uint8_t player, uint8_t& lives, uint8_t& level) {
     FadeOut(true);
   }
   if (LevelComplete) {
-    PlaySound(12);
+    PlaySound(EffectGladness);
     // No gadget is carried into the next level.
     for (int k = 1; k <= 8; ++k) {
       GadgetSlots[player][k] = 0;

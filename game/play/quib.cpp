@@ -54,7 +54,7 @@ void LaunchQuib(bool sound) {
   QuibVY = -std::sqrt(std::fabs(QuibSpeedSq - QuibVX * QuibVX));
   FramesSinceRebound = 0;
   RapidRebounds = 0;
-  if (sound) PlaySound(2);
+  if (sound) PlaySound(EffectShot);
 }
 
 void MoveQuib() {
@@ -102,13 +102,13 @@ void QuibCollision() {
   uint8_t iy = uint8_t(row < 0 ? 0 : row);
 
   if (ix < 63 || QuibX > 307.0) {
-    PlaySound(1);
+    PlaySound(EffectBoing);
     QuibVX = -QuibVX;
   }
   // The top band always sends the quib down: turning a quib that already
   // moves down would hold a slow one in the band, up and down, frame by frame.
   if (iy < 4) {
-    PlaySound(1);
+    PlaySound(EffectBoing);
     QuibVY = std::fabs(QuibVY);
   }
   if (ix < 63 && QuibVX < 0) {
@@ -167,7 +167,7 @@ static int AngleIndex(int bend, int k, int n) {
 
 void BananaRebound() {
   BananaBounce = 2;
-  PlaySound(3, BananaBend, BananaStretched);
+  PlaySound(EffectBanh, BananaBend, BananaStretched);
   int d = BananaStretched ? 2 : 1;
   int k = BananaStretched ? 2 : 4;
   int i = Trunc(QuibX + 2.5 - BananaX) / d;
@@ -220,7 +220,7 @@ void DrawQuib(double& x, double& y) {
 
 void CheckStuckQuib() {
   if (RapidRebounds <= 30) return;
-  PlaySound(6);
+  PlaySound(EffectCaught);
   EraseQuib(QuibX, QuibY);
   RapidRebounds = 0;
   RedrawCellsAround(QuibX, QuibY);

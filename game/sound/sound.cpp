@@ -24,26 +24,26 @@ static const char* const EffectFiles[13] = {nullptr,      "boing.wav",  "shot.wa
 
 // The slot and the playback rate of an effect, 1 to 14.
 static void EffectSlotAndRate(uint8_t effect, uint8_t param, bool flag, uint8_t& slot, int32_t& rate) {
-  slot = effect <= 12 ? effect : 9;
+  slot = effect <= EffectGladness ? effect : uint8_t(EffectRasp);
   switch (effect) {
-    case 1: rate = 22000; break;
-    case 2: rate = 28050; break;
-    case 3:
+    case EffectBoing: rate = 22000; break;
+    case EffectShot: rate = 28050; break;
+    case EffectBanh:
       rate = int16_t(30050 - 2000 * param);  // 16-bit arithmetic that wraps
       if (flag) rate /= 2;
       if (rate < 8000) rate = 8000;
       break;
-    case 4: rate = 20050 + Random(6000); break;
-    case 5: rate = 12000; break;
-    case 6: rate = 14000 + Random(5000); break;
-    case 7: rate = 11000; break;
-    case 8: rate = 6000; break;
-    case 9: rate = 12000; break;
-    case 10: rate = 5610; break;
-    case 11: rate = 6500; break;
-    case 12: rate = 6000; break;
-    case 13: rate = 14000 + Random(12000); break;
-    case 14: rate = 6000; break;
+    case EffectOoh: rate = 20050 + Random(6000); break;
+    case EffectSquish: rate = 12000; break;
+    case EffectCaught: rate = 14000 + Random(5000); break;
+    case EffectBonus: rate = 11000; break;
+    case EffectLife: rate = 6000; break;
+    case EffectRasp: rate = 12000; break;
+    case EffectReady: rate = 5610; break;
+    case EffectGameOver: rate = 6500; break;
+    case EffectGladness: rate = 6000; break;
+    case EffectRaspHigh: rate = 14000 + Random(12000); break;
+    case EffectRaspLow: rate = 6000; break;
     default: slot = 0; rate = 0;  // no such effect: nothing plays
   }
 }
@@ -52,13 +52,13 @@ static void EffectSlotAndRate(uint8_t effect, uint8_t param, bool flag, uint8_t&
 // the voices still turn as if they played.
 void PlaySound(uint8_t effect, uint8_t param, bool flag) {
   if (PlaySoundObserver) PlaySoundObserver(effect, param, flag);
-  if (effect == 3 && LastEffect == 3) return;
+  if (effect == EffectBanh && LastEffect == EffectBanh) return;
   LastEffect = effect;
   uint8_t slot;
   int32_t rate;
   EffectSlotAndRate(effect, param, flag, slot, rate);
   MouseRead();
-  if (effect == 11) MouseButtons.Right = false;
+  if (effect == EffectGameOver) MouseButtons.Right = false;
   if (slot != 0 && EffectSamples[slot] && SoundOn) {
     SoundKitPlaySample(NextVoice, EffectSamples[slot]);
     SoundKitSetPeriod(NextVoice, uint16_t((MouseButtons.Right ? 1789468 : 3579364) / rate));

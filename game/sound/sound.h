@@ -11,8 +11,28 @@ extern Sample* EffectSamples[13];  // slots 1..12; none where a file failed to l
 extern uint8_t NextVoice;          // 0..3: the voice of the next effect
 extern uint8_t LastEffect;
 
-// The game's effects 1..14, each on the next of four voices (3 never
-// twice running); param and flag pitch 3. Silent while SoundOn is off.
+// The game's effects, named after the sample each plays (its WAV file);
+// the numbers are the DOS game's, and 13 and 14 play the rasp at other rates.
+enum Effect : uint8_t {
+  EffectBoing = 1,      // the quib off a wall; a hit that does not liberate
+  EffectShot = 2,       // the quib launched; the laser fired
+  EffectBanh = 3,       // the quib off the banana, pitched by the bend
+  EffectOoh = 4,        // a berry liberated
+  EffectSquish = 5,     // a falling berry burst by the quib
+  EffectCaught = 6,     // a berry caught; the quib back on the banana
+  EffectBonus = 7,      // a gadget caught
+  EffectLife = 8,       // a life lost
+  EffectRasp = 9,       // the fizz fired
+  EffectReady = 10,     // a player's turn about to start
+  EffectGameOver = 11,  // the game-over screen
+  EffectGladness = 12,  // a level complete
+  EffectRaspHigh = 13,  // a berry liberated by the fizz
+  EffectRaspLow = 14,   // the fizz gone at the top
+};
+
+// The game's effects 1..14, each on the next of four voices (EffectBanh
+// never twice running); param and flag pitch EffectBanh. Silent while
+// SoundOn is off.
 void PlaySound(uint8_t effect, uint8_t param = 0, bool flag = false);
 // As the title closes: starts the kit and loads the twelve WAV files (one
 // that fails stays silent); a missing SOUND.CFG or failed start is told.

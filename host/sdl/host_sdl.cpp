@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/sdl/host_sdl.h"
+#include "host/sdl/host_sdl_keys.h"
 #include "host/sdl/host_sdl_pad.h"
 #include "pc/dos.h"
 #include "pc/host.h"
@@ -15,6 +16,7 @@
 #include "pc/pause.h"
 #include "pc/vga.h"
 #include "shell/command_line.h"
+#include "shell/screenshot.h"
 #include "shell/screenshots.h"
 #include "shell/window.h"
 
@@ -55,7 +57,8 @@ void Capture(bool on) {
 // A spot of the window to the driver's units over the picture.
 void MouseAtWindowPoint(int x, int y) {
   const SDL_Rect area = PictureInWindow();
-  MachineMouseAt((x - area.x) * 640 / area.w, (y - area.y) * ScreenHeight / area.h);
+  MachineHostEvent(
+      HostEvent{HostEventKind::MouseTo, (x - area.x) * 640 / area.w, (y - area.y) * ScreenHeight / area.h});
 }
 
 // Tablets, touch screens, remote desktops and `xdotool mousemove` place
@@ -103,9 +106,9 @@ void HandleKey(const SDL_KeyboardEvent& event) {
   uint8_t scanCode, character;
   if (!SdlKeyToPc(key, scanCode, character)) return;
   if (event.type == SDL_KEYDOWN) {
-    MachineKeyEvent(scanCode, character);
+    MachineHostEvent(HostEvent{HostEventKind::Key, scanCode, character});
   } else {
-    MachineKeyEvent(uint8_t(scanCode | 0x80), 0);
+    MachineHostEvent(HostEvent{HostEventKind::Key, scanCode | 0x80, 0});
   }
 }
 
@@ -123,7 +126,7 @@ void HandleMotion(const SDL_MouseMotionEvent& motion) {
   const int dx = int(MotionRestX), dy = int(MotionRestY);
   MotionRestX -= dx;
   MotionRestY -= dy;
-  if (dx != 0 || dy != 0) MachineMouseMotion(dx, dy);
+  if (dx != 0 || dy != 0) MachineHostEvent(HostEvent{HostEventKind::MouseMove, dx, dy});
 }
 
 // The desktop pointer to the driver's spot of the picture: the middle of
@@ -172,11 +175,14 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-        MachineMouseButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+        MachineHostEvent(HostEvent{HostEventKind::Button, event.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                                   event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0});
       }
       break;
     case SDL_WINDOWEVENT: HandleWindow(event.window); break;
-    case SDL_QUIT: MachineWindowClosed(); break;  // the close button, or Ctrl-C in the terminal
+    case SDL_QUIT:  // the close button, or Ctrl-C in the terminal
+      MachineHostEvent(HostEvent{HostEventKind::Close, 0, 0});
+      break;
     default: PadEvent(event); break;
   }
 }

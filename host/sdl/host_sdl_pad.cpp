@@ -201,5 +201,5 @@ void PadMotion() {
   LastMotion = now;
   if (Pads.empty()) return;
   const int dx = PadMotionUnits(Tilt(), seconds, Settings, MotionRest);
-  if (dx != 0) MachineMouseMotion(dx, 0);
+  if (dx != 0) MachineHostEvent(HostEvent{HostEventKind::MouseMove, dx, 0});
 }

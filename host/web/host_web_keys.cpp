@@ -23,62 +23,21 @@ static uint8_t ScanCodeOf(const char* code) {
     if (number == 11 || number == 12) return uint8_t(0x57 + number - 11);
     return 0;
   }
-  static const struct {
-    const char* Code;
-    uint8_t Pc;
-  } Table[] = {
-      {"Escape", 0x01},
-      {"Minus", 0x0C},
-      {"Equal", 0x0D},
-      {"Backspace", 0x0E},
-      {"Tab", 0x0F},
-      {"BracketLeft", 0x1A},
-      {"BracketRight", 0x1B},
-      {"Enter", 0x1C},
-      {"NumpadEnter", 0x1C},
-      {"ControlLeft", 0x1D},
-      {"ControlRight", 0x1D},
-      {"Semicolon", 0x27},
-      {"Quote", 0x28},
-      {"Backquote", 0x29},
-      {"ShiftLeft", 0x2A},
-      {"Backslash", 0x2B},
-      {"Comma", 0x33},
-      {"Period", 0x34},
-      {"Slash", 0x35},
-      {"NumpadDivide", 0x35},
-      {"ShiftRight", 0x36},
-      {"NumpadMultiply", 0x37},
-      {"AltLeft", 0x38},
-      {"AltRight", 0x38},
-      {"Space", 0x39},
-      {"CapsLock", 0x3A},
-      {"NumLock", 0x45},
-      {"ScrollLock", 0x46},
-      {"Home", 0x47},
-      {"Numpad7", 0x47},
-      {"ArrowUp", 0x48},
-      {"Numpad8", 0x48},
-      {"PageUp", 0x49},
-      {"Numpad9", 0x49},
-      {"NumpadSubtract", 0x4A},
-      {"ArrowLeft", 0x4B},
-      {"Numpad4", 0x4B},
-      {"Numpad5", 0x4C},
-      {"ArrowRight", 0x4D},
-      {"Numpad6", 0x4D},
-      {"NumpadAdd", 0x4E},
-      {"End", 0x4F},
-      {"Numpad1", 0x4F},
-      {"ArrowDown", 0x50},
-      {"Numpad2", 0x50},
-      {"PageDown", 0x51},
-      {"Numpad3", 0x51},
-      {"Insert", 0x52},
-      {"Numpad0", 0x52},
-      {"Delete", 0x53},
-      {"NumpadDecimal", 0x53},
+  // clang-format off
+  static const struct { const char* Code; uint8_t Pc; } Table[] = {
+      {"Escape", 0x01}, {"Minus", 0x0C}, {"Equal", 0x0D}, {"Backspace", 0x0E}, {"Tab", 0x0F},
+      {"BracketLeft", 0x1A}, {"BracketRight", 0x1B}, {"Enter", 0x1C}, {"NumpadEnter", 0x1C},
+      {"ControlLeft", 0x1D}, {"ControlRight", 0x1D}, {"Semicolon", 0x27}, {"Quote", 0x28},
+      {"Backquote", 0x29}, {"ShiftLeft", 0x2A}, {"Backslash", 0x2B}, {"Comma", 0x33}, {"Period", 0x34},
+      {"Slash", 0x35}, {"NumpadDivide", 0x35}, {"ShiftRight", 0x36}, {"NumpadMultiply", 0x37},
+      {"AltLeft", 0x38}, {"AltRight", 0x38}, {"Space", 0x39}, {"CapsLock", 0x3A}, {"NumLock", 0x45},
+      {"ScrollLock", 0x46}, {"Home", 0x47}, {"Numpad7", 0x47}, {"ArrowUp", 0x48}, {"Numpad8", 0x48},
+      {"PageUp", 0x49}, {"Numpad9", 0x49}, {"NumpadSubtract", 0x4A}, {"ArrowLeft", 0x4B},
+      {"Numpad4", 0x4B}, {"Numpad5", 0x4C}, {"ArrowRight", 0x4D}, {"Numpad6", 0x4D}, {"NumpadAdd", 0x4E},
+      {"End", 0x4F}, {"Numpad1", 0x4F}, {"ArrowDown", 0x50}, {"Numpad2", 0x50}, {"PageDown", 0x51},
+      {"Numpad3", 0x51}, {"Insert", 0x52}, {"Numpad0", 0x52}, {"Delete", 0x53}, {"NumpadDecimal", 0x53},
   };
+  // clang-format on
   for (const auto& entry : Table) {
     if (std::strcmp(entry.Code, code) == 0) return entry.Pc;
   }

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/front/outcome.h"
 #include "game/gamestate.h"
 #include "game/startup.h"
 #include "host/headless/headless.h"
@@ -37,8 +36,7 @@ int main(int argc, char** argv) {
   const char* demo = argv[argc - 1];
   HeadlessReset();
   HeadlessKeepAudio(false);
-  DemoDigestProgramState = GameStateDigest;
-  DemoProgramOutcome = GameOutcome;
+  GameDemoSetUp();
   DemoStart(DemoProgram::Game, {"--playdemo", demo});
   std::atexit([] { Say("microseconds_at_end", HeadlessMicroseconds()); });
   if (scenario == "pause") {

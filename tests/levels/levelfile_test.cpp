@@ -96,22 +96,26 @@ TEST_F(LevelFileTest, FileNameIsFoundWhateverItsCase) {
 }
 
 // The fatal exit, in a child process: stdout goes to stderr there so the
-// death test can see the lines; the vector hook reports the video mode it
-// finds, which shows that the display was given back first.
-void ExitReportingMode() { std::fprintf(stderr, "vectors restored in mode %d\n", BiosGetVideoMode()); }
+// death test can see the lines; an exit function added before GfxInit runs
+// after the one GfxInit adds, and reports the video mode it finds, which
+// shows that the display was given back.
+int ExitReportingMode(int code) {
+  std::fprintf(stderr, "at exit in mode %d\n", BiosGetVideoMode());
+  return code;
+}
 
 TEST_F(LevelFileTest, MissingFileEndsTheProgramWithItsTwoLines) {
   const char* expected =
-      "^vectors restored in mode 3\n"
-      "Missing level data - fatal error! Sorry - not enough data to run the game\\.\n"
+      "^Missing level data - fatal error! Sorry - not enough data to run the game\\.\n"
       "See accompanying text file on contacting us, and downloading QVX freeware\\.\n"
-      "\n$";
+      "\n"
+      "at exit in mode 3\n$";
   Grid grid;
   EXPECT_EXIT(
       {
         dup2(2, 1);
+        DosAtExit(ExitReportingMode);
         GfxInit(1);
-        ExitRestoreVectors = ExitReportingMode;
         ReadLevel(1, grid);
       },
       ::testing::ExitedWithCode(1), expected);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "levels/levelfile.h"
 #include "pc/dos.h"
 #include "tests/support/test_support.h"
 
@@ -79,15 +80,16 @@ TEST_F(DataDirTest, TheDirectoryMeant) {
       WriteFileText("brambo.dat", "levels");
     else
       std::remove("brambo.dat");
-    EXPECT_EQ(ChooseDataDir(c.requested), c.expected) << "requested '" << c.requested << "', XDG_DATA_HOME "
-                                                      << (c.xdg ? c.xdg : "unset") << ", levels here " << c.levelsHere;
+    EXPECT_EQ(ChooseDataDir(c.requested, LevelFileName), c.expected)
+        << "requested '" << c.requested << "', XDG_DATA_HOME " << (c.xdg ? c.xdg : "unset") << ", levels here "
+        << c.levelsHere;
   }
 }
 
 TEST_F(DataDirTest, FirstStartMakesTheDirectoryAndCopiesTheLevels) {
   const std::string dir = WorkDir + "/home/.local/share/bramboberry";
   std::string error;
-  ASSERT_TRUE(EnterDataDir(dir, Shared, error)) << error;
+  ASSERT_TRUE(EnterDataDir(dir, Shared, LevelFileName, error)) << error;
   EXPECT_EQ(std::filesystem::current_path(), dir);
   struct stat info;
   ASSERT_EQ(stat(dir.c_str(), &info), 0);
@@ -112,7 +114,7 @@ TEST_F(DataDirTest, ThePlayersFilesAreNeverReplaced) {
   std::filesystem::create_directory("player");
   WriteFileText("player/brambo.dat", "own levels");
   std::string error;
-  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, error)) << error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, LevelFileName, error)) << error;
   EXPECT_EQ(ReadFileText("brambo.dat"), "own levels");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
@@ -126,7 +128,7 @@ TEST_F(DataDirTest, ShippedLevelSetsAreCopiedWhenMissing) {
   std::filesystem::create_directories("player/levels");
   WriteFileText("player/levels/OTHER.DAT", "own edit");
   std::string error;
-  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, error)) << error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/player", Shared, LevelFileName, error)) << error;
   EXPECT_EQ(ReadFileText("levels/ENCORE.DAT"), "shipped set");
   EXPECT_EQ(ReadFileText("levels/OTHER.DAT"), "own edit");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("levels"), std::filesystem::directory_iterator()), 2)
@@ -136,20 +138,20 @@ TEST_F(DataDirTest, ShippedLevelSetsAreCopiedWhenMissing) {
 TEST_F(DataDirTest, FailuresAreSaid) {
   std::string error;
   WriteFileText("afile", "x");
-  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile", Shared, error));
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile", Shared, LevelFileName, error));
   EXPECT_NE(error.find("afile"), std::string::npos) << error;
-  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile/below", Shared, error));
-  EXPECT_FALSE(EnterDataDir("", Shared, error));
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/afile/below", Shared, LevelFileName, error));
+  EXPECT_FALSE(EnterDataDir("", Shared, LevelFileName, error));
   EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
   EXPECT_EQ(std::filesystem::current_path(), WorkDir);
 
   // A loop of links, and a copy that fills the disk, in their own words.
   std::filesystem::create_symlink("loop", "loop");
-  EXPECT_FALSE(EnterDataDir(WorkDir + "/loop", Shared, error));
+  EXPECT_FALSE(EnterDataDir(WorkDir + "/loop", Shared, LevelFileName, error));
   EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
   {
     const DiskFull full(4);
-    EXPECT_FALSE(EnterDataDir(WorkDir + "/filled", Shared, error));
+    EXPECT_FALSE(EnterDataDir(WorkDir + "/filled", Shared, LevelFileName, error));
   }
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
   EXPECT_EQ(std::filesystem::current_path(), WorkDir);
@@ -158,7 +160,7 @@ TEST_F(DataDirTest, FailuresAreSaid) {
   // Without shipped levels the directory is still entered: the programs
   // then report the missing level file in their own words.
   std::filesystem::create_directory("bare");
-  ASSERT_TRUE(EnterDataDir(WorkDir + "/empty", WorkDir + "/bare", error)) << error;
+  ASSERT_TRUE(EnterDataDir(WorkDir + "/empty", WorkDir + "/bare", LevelFileName, error)) << error;
   EXPECT_FALSE(DosFileExists("BRAMBO.DAT"));
 }
 

@@ -41,3 +41,32 @@ TEST_F(DosTest, TextIsCaptured) {
   ASSERT_EQ(HeadlessTextOutput().size(), 1u);
   EXPECT_EQ(HeadlessTextOutput()[0], "hello");
 }
+
+// The exit functions run last added first, each once, and hand the exit
+// code on; one added again moves to the end.
+int ExitFirstAdded(int code) {
+  DosWriteLine("first");
+  return code + 1;
+}
+int ExitSecondAdded(int code) {
+  DosWriteLine("second");
+  return code * 10;
+}
+
+TEST_F(DosTest, ExitFunctionsRunLastAddedFirstAndPassTheCodeOn) {
+  EXPECT_EXIT(
+      {
+        DosAtExit(ExitFirstAdded);
+        DosAtExit(ExitSecondAdded);
+        DosExit(2);
+      },
+      ::testing::ExitedWithCode(21), "");
+  EXPECT_EXIT(
+      {
+        DosAtExit(ExitFirstAdded);
+        DosAtExit(ExitSecondAdded);
+        DosAtExit(ExitFirstAdded);
+        DosExit(2);
+      },
+      ::testing::ExitedWithCode(30), "");
+}

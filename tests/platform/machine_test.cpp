@@ -1,5 +1,6 @@
 // The interrupts and clocks of the headless PC: when events and timer
 // ticks arrive, how virtual time moves, what is mixed and when it stops.
+#include "pc/machine.h"
 #include "host/headless/headless.h"
 #include "pc/audio.h"
 #include "pc/bioskeys.h"
@@ -147,4 +148,37 @@ TEST_F(MachineTest, KeyWaitInsideAHandlerSleepsToFrames) {
   HeadlessCloseWindow();
   VgaWaitRetrace();
   EXPECT_GE(HeadlessRetraces(), 4u);
+}
+
+// A tap sees every host event and the delivery points and retraces; what it
+// keeps reaches no service until it hands it on.
+static std::vector<HostEvent> Tapped;
+static int TapPoints, TapRetraces;
+static bool TapKeeps(const HostEvent& event) {
+  Tapped.push_back(event);
+  return true;
+}
+static void TapPoint() { ++TapPoints; }
+static void TapRetrace() { ++TapRetraces; }
+static uint64_t TapTime() { return 0; }
+static int TapEnd(int code) { return code; }
+static void TapKeyWait() {}
+static bool TapReplaying() { return false; }
+static const MachineTap KeepingTap = {TapKeeps, TapPoint, TapRetrace, TapTime, TapEnd, TapKeyWait, TapReplaying};
+
+TEST_F(MachineTest, ATapSeesEveryEventAndHandsOnWhatItChooses) {
+  Tapped.clear();
+  TapPoints = TapRetraces = 0;
+  MachineSetTap(&KeepingTap);
+  HeadlessAt(1, [] { HeadlessType("k"); });
+  for (int i = 0; i < 3; ++i) VgaWaitRetrace();
+  EXPECT_FALSE(BiosKeyWaiting());
+  MachineSetTap(nullptr);
+  ASSERT_EQ(Tapped.size(), 2u);  // press and release
+  EXPECT_EQ(Tapped[0].Kind, HostEventKind::Key);
+  EXPECT_EQ(Tapped[0].B, 'k');
+  EXPECT_EQ(TapRetraces, 3);
+  EXPECT_GE(TapPoints, 3);
+  MachineApplyHostEvent(Tapped[0]);
+  EXPECT_EQ(BiosReadKey(), 'k');
 }

@@ -40,17 +40,17 @@ TEST_F(MouseDriverTest, HugeMotionAndUnknownButtonsStayInBounds) {
   ASSERT_TRUE(MouseDriverReset());
   int x, y, buttons;
   for (const int huge : {INT_MAX, INT_MIN}) {
-    MachineMouseMotion(huge, -huge / 2);
-    MachineMouseMotion(huge, -huge / 2);
+    MachineHostEvent(HostEvent{HostEventKind::MouseMove, huge, -huge / 2});
+    MachineHostEvent(HostEvent{HostEventKind::MouseMove, huge, -huge / 2});
     Read(x, y, buttons);
     EXPECT_EQ(x, huge > 0 ? 639 : 0);
     EXPECT_EQ(y, huge > 0 ? 0 : 199);
   }
-  MachineMouseAt(INT_MIN, INT_MAX);
+  MachineHostEvent(HostEvent{HostEventKind::MouseTo, INT_MIN, INT_MAX});
   Read(x, y, buttons);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 199);
-  for (const int button : {2, 255, -1, INT_MAX}) MachineMouseButton(button, true);
+  for (const int button : {2, 255, -1, INT_MAX}) MachineHostEvent(HostEvent{HostEventKind::Button, button, 1});
   Read(x, y, buttons);
   EXPECT_EQ(buttons, 0);
   EXPECT_TRUE(MouseDriverReset());

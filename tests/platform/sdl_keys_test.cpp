@@ -2,7 +2,7 @@
 // characters the BIOS would type for them.
 #include <gtest/gtest.h>
 
-#include "host/sdl/host_sdl.h"
+#include "host/sdl/host_sdl_keys.h"
 
 static SDL_Keysym Key(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   SDL_Keysym key{};

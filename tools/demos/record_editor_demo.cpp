@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   }
   HeadlessReset();
   EditorStateReset();
-  DemoDigestProgramState = EditorStateDigest;
+  EditorDemoSetUp();
   const std::vector<std::string> args = DemoStart(DemoProgram::Editor, {"--record", argv[1], "/PLUNK"});
 
   uint64_t at = 40;

@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
   WriteSettings();
   WriteDefaultHighScores();
 
-  DemoDigestProgramState = GameStateDigest;
-  DemoProgramOutcome = GameOutcome;  // as the game's own main() does
+  GameDemoSetUp();
   DemoStart(DemoProgram::Game, {"--record", argv[2]});
   Autopilot pilot(kind->Style);
   size_t menuKey = 0;
