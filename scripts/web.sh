@@ -5,7 +5,7 @@
 #   scripts/web.sh          serves build-web/site on 127.0.0.1 ($PORT, default 8000)
 #   scripts/web.sh build    only builds
 #   scripts/web.sh test     runs the browser tests in headless Chromium (the
-#                           page's own, then its demos)
+#                           page's own, then its demos, then its level sets)
 #                           (screenshots into $WEB_SHOTS when set)
 #   scripts/web.sh bench    measures page weight, first picture and CPU in play
 set -euo pipefail
@@ -32,7 +32,8 @@ case "$mode" in
   build) ;;
   test)
     /usr/bin/python3 "$ROOT/tests/web/browser_test.py" "$SITE" ${WEB_SHOTS:-}
-    exec /usr/bin/python3 "$ROOT/tests/web/demos_test.py" "$SITE" ${WEB_SHOTS:-} ;;
+    /usr/bin/python3 "$ROOT/tests/web/demos_test.py" "$SITE" ${WEB_SHOTS:-}
+    exec /usr/bin/python3 "$ROOT/tests/web/sets_test.py" "$SITE" ${WEB_SHOTS:-} ;;
   bench) exec /usr/bin/python3 "$ROOT/tests/web/browser_bench.py" "$SITE" ;;
   serve)
     PORT=${PORT:-8000}

@@ -23,11 +23,10 @@ static bool InstallLevelFile(const std::string& path, std::string& name, std::st
   const LevelSet kept = CurrentLevelSet;
   std::string ignored;
   if (UseLevelSet(name, false, ignored)) {
-    const bool same = LevelFileDigestOf(CurrentLevelSet.LevelFile) == LevelFileDigestOf(path);
+    const std::string installed = CurrentLevelSet.LevelFile;  // BRAMBO.DAT for the shipped name
+    const bool same = LevelFileDigestOf(installed) == LevelFileDigestOf(path);
     CurrentLevelSet = kept;
-    if (!same)
-      error =
-          std::string(LevelSetFolder) + "/" + name + ".DAT is another set of that name; " + path + " is not installed.";
+    if (!same) error = installed + " is another set of that name; " + path + " is not installed.";
     return same;
   }
   const bool copied = CopyLevelFile(path, name);

@@ -16,19 +16,15 @@
   }
 
   function openFile(file) {
-    var reader = new FileReader();
-    reader.onload = function () {
-      var bytes = new Uint8Array(reader.result), text = '';
-      for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    OpenedFiles.read(file, function (text) {
       try {
-        sessionStorage.setItem(Stored, btoa(text));
+        sessionStorage.setItem(Stored, text);
       } catch (e) {
         alert(file.name + ' is too large to open here.');
         return;
       }
       replay(Opened);
-    };
-    reader.readAsArrayBuffer(file);
+    });
   }
 
   function download(name) {
@@ -102,7 +98,7 @@
       lines.push(p.name + ': ' + p.score + ' (level ' + p.level + ', lives ' + p.lives + ')');
     });
     report.halloffame.forEach(function (h) { lines.push('Hall of fame place ' + h.place + ': ' + h.name); });
-    lines.push('Rules ' + report.rules + ', ' + report.seconds + ' s of play.');
+    lines.push('Level set ' + report.set + ', rules ' + report.rules + ', ' + report.seconds + ' s of play.');
     verdict.textContent = lines.join('\n');
     verdict.dataset.verified = report.verified;
   }
@@ -125,11 +121,7 @@
   // one follows the host's, which brings back the stored files.
   (Module.preRun = Module.preRun || []).unshift(function () {
     var stored = sessionStorage.getItem(Stored);
-    if (stored !== null) {
-      var text = atob(stored), bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      FS.writeFile(Opened, bytes);
-    }
+    if (stored !== null) FS.writeFile(Opened, OpenedFiles.bytes(stored));
     // Once the host has the stored files back: demos/ in the play
     // directory is the stored folder.
     addRunDependency('kept games');

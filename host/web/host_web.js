@@ -316,13 +316,19 @@ var WebHost = (function () {
     });
   }
 
+  // The program's files are in the play directory and its levels/ folder
+  // (the level sets and their halls of fame); the storage holds them in
+  // the same places.
+  var StoredFolders = ['', '/levels'];
+
   function watchReplacedFiles() {
     var rename = FS.rename;
     FS.rename = function (from, to) {
       rename(from, to);
-      var path = PATH_FS.resolve(to);
-      if (PATH.dirname(path) !== PlayDirectory) return;
-      FS.writeFile(SavedDirectory + '/' + PATH.basename(path), FS.readFile(path));
+      var path = PATH_FS.resolve(to), folder = PATH.dirname(path).slice(PlayDirectory.length);
+      if (PlayDirectory + folder !== PATH.dirname(path) || StoredFolders.indexOf(folder) < 0) return;
+      try { FS.mkdir(SavedDirectory + folder); } catch (e) {}  // there already
+      FS.writeFile(SavedDirectory + folder + '/' + PATH.basename(path), FS.readFile(path));
       storeSaved();
     };
   }
@@ -338,10 +344,14 @@ var WebHost = (function () {
   });
 
   Module.onRuntimeInitialized = function () {
-    try { FS.mkdir(PlayDirectory); } catch (e) {}  // there already when files were packaged
-    FS.readdir(SavedDirectory).forEach(function (name) {
-      var path = SavedDirectory + '/' + name;
-      if (FS.isFile(FS.stat(path).mode)) FS.writeFile(PlayDirectory + '/' + name, FS.readFile(path));
+    StoredFolders.forEach(function (folder) {
+      try { FS.mkdir(PlayDirectory + folder); } catch (e) {}  // there already when files were packaged
+      var names = [];
+      try { names = FS.readdir(SavedDirectory + folder); } catch (e) {}  // nothing stored there yet
+      names.forEach(function (name) {
+        var path = SavedDirectory + folder + '/' + name;
+        if (FS.isFile(FS.stat(path).mode)) FS.writeFile(PlayDirectory + folder + '/' + name, FS.readFile(path));
+      });
     });
     FS.chdir(PlayDirectory);
     watchReplacedFiles();

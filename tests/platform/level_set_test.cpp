@@ -150,6 +150,16 @@ TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
   }
   EXPECT_EQ(ReadFileBytes("levels/HARD.DAT"), Records(20, 4));
   EXPECT_FALSE(std::filesystem::exists("levels/SHORT.DAT"));
+  // The refusal names the file that holds the name, the shipped one's too.
+  WriteFileBytes("elsewhere/brambo.DAT", Records(20, 6));
+  for (const char* file : {"HARD", "brambo"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnterLevelSet(WorkDir + "/elsewhere/" + file + ".DAT", false, "bramboberry"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.substr(0, said.find(';')), std::string("bramboberry: ") +
+                                                  (file[0] == 'H' ? "levels/HARD.DAT" : "BRAMBO.DAT") +
+                                                  " is another set of that name");
+  }
 }
 
 }  // namespace
