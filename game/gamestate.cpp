@@ -30,6 +30,7 @@ void GameStateReset() {
   DataStateReset();
   PlayStateReset();
   TitleStateReset();
+  LevelSetScreenStateReset();
   OutcomeStateReset();
 }
 

@@ -12,8 +12,11 @@
 #include "levels/levelfile.h"
 #include "pc/demo.h"
 #include "pc/dos.h"
+#include "pc/level_set.h"
+#include "pc/machine.h"
 #include "pc/pause.h"
 #include "pc/vga.h"
+#include "shell/controls_file.h"
 #include "shell/window.h"
 
 // The processors this builds for are all far beyond an 80386; the check
@@ -24,29 +27,47 @@ static bool ProcessorIs80386OrBetter() { return true; }
 // leaves the way Escape on the title screen does.
 static void WindowClosed() { QuitProgram(); }
 
+// A set chosen on the title: the run starts over on it as if the program
+// had been started with --levels NAME. The settings are written as a quit
+// writes them, the PC restarts (its window stays open) and the recording
+// starts anew, so that every demo holds one set from the program's start.
+static void StartOver(const std::string& set) {
+  StartLevel = 1;
+  WriteSettings();
+  std::string error;
+  if (!UseLevelSet(set, false, error)) DosWriteLine(error);
+  MachineRestart();
+  DemoRunStartsOver();
+  LoadControls();
+}
+
 int GameMain() {
   if (!ProcessorIs80386OrBetter()) {
     DosWriteLine("This program requires at least an 80386 processor.");
     DosExit(1);
   }
   DosTakeSignalsAsBreak();
-  GameStateReset();
-  LoadDataFiles();
-  StartLevel = 1;
-  MouseInit();
-  const Image* icon = BerryPicture(1, 2);
-  WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
-  GfxInit(0);
-  InstallKeyboardHandler();
-  DosSetVector(0x23, WindowClosed);
-  MachineSetPausePicture(DrawPausedPicture);
-  MachineSetFrameOverlay(DrawHitMarks);
-  ClearKeyState();
   for (;;) {
-    TitleScreen();
-    DemoGameStarting();
-    PlayGame(PlayerCount, StartLevel);
-    DemoGameEnded();
+    GameStateReset();
+    LoadDataFiles();
+    StartLevel = 1;
+    MouseInit();
+    const Image* icon = BerryPicture(1, 2);
+    WindowSetIcon(ImagePixels(icon), ImageWidth(icon), ImageHeight(icon), StoredPalette, 4);
+    GfxInit(0);
+    InstallKeyboardHandler();
+    DosSetVector(0x23, WindowClosed);
+    MachineSetPausePicture(DrawPausedPicture);
+    MachineSetFrameOverlay(DrawHitMarks);
+    ClearKeyState();
+    for (;;) {
+      TitleScreen();
+      if (!LevelSetChosen().empty()) break;
+      DemoGameStarting();
+      PlayGame(PlayerCount, StartLevel);
+      DemoGameEnded();
+    }
+    StartOver(LevelSetChosen());
   }
 }
 

@@ -46,6 +46,7 @@ static void BiosKeyboardInterrupt() {
 }
 
 void BiosKeysPowerOn() {
+  for (auto& slot : Buffer) slot = 0;
   Head = Tail = 0;
   Port60 = 0;
   EventCharacter = 0;

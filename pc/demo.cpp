@@ -297,6 +297,9 @@ struct Reader {
 
 // --- recording -----------------------------------------------------------
 
+std::vector<std::string> RecordedArgs;
+void WriteHeader();
+
 void StartRecording(const std::vector<std::string>& args) {
   if (!DemoPath.empty()) {
     // A FIFO would hold the program until something reads it, and nothing
@@ -312,6 +315,14 @@ void StartRecording(const std::vector<std::string>& args) {
     Out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (Out == nullptr) Refuse("Cannot write the demo " + DemoPath + ": " + std::strerror(errno) + ".");
   }
+  RecordedArgs = args;
+  WriteHeader();
+}
+
+// What the run starts from: the program, the rules, the time of day, the
+// level file and set, the arguments and the two embedded files.
+void WriteHeader() {
+  const std::vector<std::string>& args = RecordedArgs;
   Pending.assign(Magic, Magic + sizeof Magic);
   Kept.clear();
   const bool shipped = CurrentLevelSet.Name == ShippedSetName;
@@ -918,6 +929,20 @@ uint64_t TimeOfDay() {
 }  // namespace
 
 void DemoKeepGamesIn(const std::string& dir) { KeepDir = dir; }
+
+void DemoRunStartsOver() {
+  if (Current != Mode::Record) return;
+  // A file is written from its start again (a device such as /dev/null
+  // just takes the new stream).
+  struct stat file;
+  if (Out != nullptr && std::fflush(Out) == 0 && fstat(fileno(Out), &file) == 0 && S_ISREG(file.st_mode) &&
+      (ftruncate(fileno(Out), 0) != 0 || std::fseek(Out, 0, SEEK_SET) != 0))
+    TellWriteFailed();
+  OutChecksum = StateDigest();
+  PointRetrace = ~uint64_t(0);
+  Point = 0;
+  WriteHeader();
+}
 
 void DemoGameStarting() {
   if (Current != Mode::Record) return;

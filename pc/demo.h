@@ -20,7 +20,7 @@
 // version and keeps the steps of the older ones, so that every demo plays
 // on as it was recorded. A run plays by the newest; a demo played sets the
 // version it was recorded under (see HACKING.md, Demos).
-constexpr int NewestRulesVersion = 2;
+constexpr int NewestRulesVersion = 3;
 extern int RulesVersion;
 
 // What the program adds to the machine's digest: its own state. Set by the
@@ -51,6 +51,10 @@ std::vector<std::string> DemoStart(DemoProgram program, const std::vector<std::s
 // DemoGameEnded) is kept as a demo of its own in 'dir' (demos/ in the data
 // directory), unless a demo is replayed.
 void DemoKeepGamesIn(const std::string& dir);
+// The game, when its run starts over on another level set (the PC
+// restarted, the set in use): the recording starts anew as if the program
+// had just been started on that set; the games kept so far stay kept.
+void DemoRunStartsOver();
 // The game: P on the title starts a game; a game has ended (its outcome is
 // DemoProgramOutcome's now). A replay of a kept game ends at its end.
 void DemoGameStarting();

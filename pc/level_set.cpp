@@ -112,14 +112,32 @@ bool UseLevelSet(const std::string& name, bool create, std::string& error) {
   return true;
 }
 
-std::vector<LevelSet> InstalledLevelSets() {
-  std::vector<LevelSet> sets{LevelSet()};
+std::vector<LevelSetEntry> LevelSetListing() {
+  std::vector<LevelSetEntry> listing{LevelSetEntry{LevelSet(), ""}};
   for (const std::string& name : LevelSetFileNames(LevelSetFolder)) {
+    LevelSetEntry entry;
     std::string error;
     const LevelSet kept = CurrentLevelSet;
-    if (UseLevelSet(name, false, error)) sets.push_back(CurrentLevelSet);
+    if (UseLevelSet(name, false, error)) {
+      entry.Set = CurrentLevelSet;
+    } else {
+      entry.Set.Name = name;
+      entry.Set.LevelFile = SetFile(name, ".DAT");
+      entry.Set.Levels = 0;
+      std::FILE* file = DosOpenRead(entry.Set.LevelFile);
+      entry.Problem = file == nullptr ? "CANNOT BE READ" : "NOT 1 TO 80 WHOLE LEVELS";
+      if (file != nullptr) std::fclose(file);
+    }
     CurrentLevelSet = kept;
+    listing.push_back(entry);
   }
+  return listing;
+}
+
+std::vector<LevelSet> InstalledLevelSets() {
+  std::vector<LevelSet> sets;
+  for (const LevelSetEntry& entry : LevelSetListing())
+    if (entry.Problem.empty()) sets.push_back(entry.Set);
   return sets;
 }
 

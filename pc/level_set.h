@@ -49,6 +49,16 @@ bool CopyLevelFile(const std::string& from, const std::string& name);
 // level counts. Read from the working directory.
 std::vector<LevelSet> InstalledLevelSets();
 
+// A set as the game's set-choosing screen lists it: 'Problem' says in a
+// few words why it cannot be played ("" when it can).
+struct LevelSetEntry {
+  LevelSet Set;
+  std::string Problem;
+};
+// The shipped set first, then every .DAT of levels/ with a set's name, by
+// name; the ones that cannot be played are listed with their problem.
+std::vector<LevelSetEntry> LevelSetListing();
+
 // The digest a demo keeps of a level file (the one of the set in use
 // without an argument).
 uint64_t LevelFileDigestOf(const std::string& levelFile);

@@ -35,7 +35,7 @@ static uint64_t FrameStart(uint64_t frame) {
   return Epoch + uint64_t((unsigned __int128)frame * 1000000000000u / RetraceRateMilliHz);
 }
 
-void MachineReset() {
+static void PowerOn(bool keepScreen) {
   PausePowerOn();
   ControlsPowerOn(MachineHostEvent);
   FastForward = false;
@@ -44,7 +44,7 @@ void MachineReset() {
   DosPowerOn();
   PitPowerOn();
   BiosKeysPowerOn();
-  VgaPowerOn();
+  VgaPowerOn(keepScreen);
   MouseDriverPowerOn(true);
   Epoch = MachineNow();
   NextFrame = 1;
@@ -52,6 +52,9 @@ void MachineReset() {
   WaitRetraceCalls = 0;
   Delivering = false;
 }
+
+void MachineReset() { PowerOn(false); }
+void MachineRestart() { PowerOn(true); }
 
 // The PC is switched on before main: every program starts with the BIOS
 // handlers in the vectors.
@@ -195,7 +198,8 @@ void MachineHostEvent(const HostEvent& live) {
   HostEvent event = live;
   if (!Deliverable(event)) return;
   if (PauseTakesEvent(event)) return;
-  if (!(Tap != nullptr && Tap->Replaying()) && ControlsTakeEvent(event, MachineNow())) return;
+  const bool replaying = Tap != nullptr && Tap->Replaying();
+  if (!replaying && (ControlsTakeEvent(event, MachineNow()) || AsideTakesEvent(event))) return;
   if (Tap != nullptr && Tap->TakeHostEvent(event)) return;
   MachineApplyHostEvent(event);
 }

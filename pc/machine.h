@@ -24,6 +24,9 @@ uint64_t MachineRetraces();
 uint64_t MachineWaitRetraceCalls();
 // Power-on state of every service (the host resets its own).
 void MachineReset();
+// The same, but the host's screen stays open: the game, when its run
+// starts over on another level set.
+void MachineRestart();
 
 // The clock the machine runs on: the host's, or a virtual one that only the
 // waits move (a demo timed as fast as it can run; nothing is shown).
@@ -108,7 +111,7 @@ void MachineRaise(uint8_t vector);                          // calls the vector,
 
 // Service internals used by the machine and the hosts, each defined in the
 // service's file: vga.cpp, bioskeys.cpp, dos.cpp, pit.cpp, mousedrv.cpp.
-void VgaPowerOn();
+void VgaPowerOn(bool keepScreen);
 void VgaPowerOff();  // as the program ends: out of mode 13h, the window closed
 void BiosKeysPowerOn();
 void DosPowerOn();

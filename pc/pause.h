@@ -18,6 +18,20 @@ bool MachinePaused();
 // The program, at start-up: draws its paused look over a shown frame.
 void MachineSetPausePicture(void (*paint)(uint8_t frame[64000]));
 
+// A screen of the program's own that a key opens (the game's level sets,
+// from its title): the PC stands still under it as in a pause, Paint draws
+// it over the shown frame and Key takes every key pressed (scan code,
+// character) until it returns false. Open runs as the key comes. Nothing
+// of it reaches the program or its demo, and a replay never opens it.
+struct AsideScreen {
+  void (*Open)();
+  void (*Paint)(uint8_t frame[64000]);
+  bool (*Key)(uint8_t scanCode, uint8_t character);
+};
+// The program: from now on the key with the make code 'scanCode' opens
+// 'screen' (nullptr: no key opens a screen, and one asked for stays shut).
+void MachineOfferAside(uint8_t scanCode, const AsideScreen* screen);
+
 // The machine's side: whether a pause waits to begin, the pause beginning,
 // the picture drawn over a shown frame while paused, and a live host event
 // while paused (true when the pause takes it: motion is dropped, a key
@@ -28,3 +42,6 @@ bool PauseWanted();
 void PauseBegin();
 void PausePaint(uint8_t frame[64000]);
 bool PauseTakesEvent(const HostEvent& event);
+// A live host event, not in a replay: true when it is the key that opens
+// the screen offered, which then opens at the next retrace or key wait.
+bool AsideTakesEvent(const HostEvent& event);

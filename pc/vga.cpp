@@ -11,6 +11,7 @@
 static uint8_t Screen[ScreenWidth * ScreenHeight];
 static uint8_t Dac[768];
 static uint8_t VideoMode = TextMode;
+static bool ScreenOpen;  // the host's, which a run that starts over keeps
 
 uint8_t* VgaMemory() { return Screen; }
 const uint8_t* VgaDacTable() { return Dac; }
@@ -19,16 +20,19 @@ static void (*FrameOverlay)(uint8_t frame[64000]);
 
 void MachineSetFrameOverlay(void (*paint)(uint8_t frame[64000])) { FrameOverlay = paint; }
 
-void VgaPowerOn() {
+void VgaPowerOn(bool keepScreen) {
   FrameOverlay = nullptr;
-  if (VideoMode == Mode13h && !MachineIsVirtual()) HostCloseScreen();
+  if (ScreenOpen && !keepScreen) {
+    HostCloseScreen();
+    ScreenOpen = false;
+  }
   VideoMode = TextMode;
   std::memset(Screen, 0, sizeof Screen);
   std::memset(Dac, 0, sizeof Dac);
 }
 
 void VgaPowerOff() {
-  if (VideoMode == Mode13h) BiosSetVideoMode(TextMode);
+  if (VideoMode == Mode13h || ScreenOpen) BiosSetVideoMode(TextMode);
 }
 
 uint8_t BiosGetVideoMode() { return VideoMode; }
@@ -36,12 +40,16 @@ uint8_t BiosGetVideoMode() { return VideoMode; }
 void BiosSetVideoMode(uint8_t mode) {
   if (mode == Mode13h) {
     std::memset(Screen, 0, sizeof Screen);
-    if (VideoMode != Mode13h && !MachineIsVirtual() && !HostOpenScreen()) {
-      DosWriteLine("Shooting Bramboberry cannot open its window: no display is available.");
-      DosExit(1);
+    if (!ScreenOpen && !MachineIsVirtual()) {
+      if (!HostOpenScreen()) {
+        DosWriteLine("Shooting Bramboberry cannot open its window: no display is available.");
+        DosExit(1);
+      }
+      ScreenOpen = true;
     }
-  } else if (VideoMode == Mode13h && !MachineIsVirtual()) {
+  } else if (ScreenOpen) {
     HostCloseScreen();
+    ScreenOpen = false;
   }
   VideoMode = mode;
 }

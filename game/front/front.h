@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/pause.h"
+
 // GameMain's game: rounds of turns from startLevel until every player is
 // out, then the hall of fame; Escape during play ends it at once.
 void PlayGame(uint8_t playerCount, uint8_t startLevel);
@@ -19,6 +21,13 @@ void OptionsScreen();
 // Title key C: the play controls of our own, until Escape; then
 // controls.txt is written.
 void ControlsScreen();
+// Title key L, offered to the PC while the title animates: the level sets
+// over the standing title, until Enter or Escape.
+extern const AsideScreen LevelSetScreen;
+// The set chosen there ("" while none): the title ends, and GameMain starts
+// the run over on it. Cleared by LevelSetScreenStateReset (GameStateReset).
+const std::string& LevelSetChosen();
+void LevelSetScreenStateReset();
 // Title key G: three pages over the title, each until a key.
 void InstructionsScreen();
 // The table in the central box; with waitForKey (title key H) it waits

@@ -4,6 +4,7 @@
 
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
+#include "pc/demo.h"
 #include "pc/digest.h"
 #include "soundkit/soundkit.h"
 
@@ -22,6 +23,12 @@ const char* const ScrollerText[11] = {
     "\x9C",
 };
 
+// Rules 3 name the keys of our own screens after the menu's, and the
+// programming credit joins the next line's.
+static const char* const ScrollerOwnKeysLine = "... C - CONTROLS ... L - LEVEL SETS ...        PROGRAMMING, ";
+
+const char* ScrollerLine(int line) { return line == 4 && RulesVersion >= 3 ? ScrollerOwnKeysLine : ScrollerText[line]; }
+
 // min(c div 2, 10, (109 - c) div 2): up the side, 70 columns flat, down.
 const uint8_t ScrollerWave[ScrollerColumns] = {
     0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10, 10, 10, 10, 10, 10, 10,
@@ -35,7 +42,7 @@ static int Column;    // q
 static uint8_t Ring[ScrollerColumns][8];
 static int Head;
 
-char ScrollerCharacter(int p) { return ScrollerText[p / ScrollerLineLength + 1][p % ScrollerLineLength]; }
+char ScrollerCharacter(int p) { return ScrollerLine(p / ScrollerLineLength + 1)[p % ScrollerLineLength]; }
 
 void ResetScroller() {
   Position = 1;

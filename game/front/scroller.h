@@ -10,6 +10,8 @@ constexpr int ScrollerColumns = 110;
 // Lines 1..10 of 60 characters, read as one band of 600; the end marker
 // is the 60th character of line 10.
 extern const char* const ScrollerText[11];
+// Line 1..10 as the rules in force show it (rules 3 changed line 4).
+const char* ScrollerLine(int line);
 // The vertical offset of each band column.
 extern const uint8_t ScrollerWave[ScrollerColumns];
 

@@ -17,6 +17,7 @@
 #include "soundkit/soundkit.h"
 
 static const uint8_t KeyEscape = 27;
+static const uint8_t LScanCode = 0x26;
 
 struct BerrySprite {
   uint8_t X, Y, PrevX, PrevY;
@@ -98,10 +99,12 @@ static bool ReadTitleInput(uint8_t& key) {
   if (keyWaiting) key = ReadMenuKey();
   MouseRead();
   const bool leave = key == 'P' || key == KeyEscape || MouseButtons.Left;
+  MachineOfferAside(0, nullptr);  // the sub-screens' L is their own
   if (key == 'G') InstructionsScreen();
   if (key == 'H') ShowHallOfFame(true);
   if (key == 'O') OptionsScreen();
   if (key == 'C') ControlsScreen();
+  MachineOfferAside(LScanCode, &LevelSetScreen);
   return leave;
 }
 
@@ -138,6 +141,7 @@ void TitleScreen() {
   StartAnimation();
   StartMusic();
   PaletteShow();
+  MachineOfferAside(LScanCode, &LevelSetScreen);
 
   uint8_t key = 0;
   bool leave;
@@ -154,11 +158,12 @@ void TitleScreen() {
     SoundKitPoll();
     DrawScrollerBand();
     AdvanceScrollerHead();
-    leave = ReadTitleInput(key);
+    leave = ReadTitleInput(key) || !LevelSetChosen().empty();
     SoundKitPoll();
     WaitRetrace();
   } while (!leave);
 
+  MachineOfferAside(0, nullptr);
   CloseTitle();
   if (key == KeyEscape) QuitProgram();
 }

@@ -205,7 +205,9 @@ bool MustWait(const SDL_Event& event, const std::vector<SDL_Event>& waiting) {
     return false;
   for (const SDL_Event& earlier : waiting)
     if (earlier.key.keysym.scancode == event.key.keysym.scancode) return true;
-  if (event.type == SDL_KEYUP && !PressSeen(scanCode)) return true;
+  // While the PC stands still no retrace passes, and a press went to the
+  // pause or the screen over it, not to the program: nothing to wait for.
+  if (event.type == SDL_KEYUP && !PressSeen(scanCode) && !MachinePaused()) return true;
   PressUnseen[scanCode] = event.type == SDL_KEYDOWN;
   PressWaitCalls[scanCode] = MachineWaitRetraceCalls();
   PressRetraces[scanCode] = MachineRetraces();

@@ -58,8 +58,8 @@ damaged = bytearray(good)
 damaged[len(good) // 2] ^= 0x40
 other_version = bytearray(good)
 other_version[8] = 9
-newer_rules = bytearray(open(os.path.join(demo_dir, "levels-rules2.dem"), "rb").read())
-newer_rules[10] = 3  # the rules version, after the format and the program
+newer_rules = bytearray(open(os.path.join(demo_dir, "levels-rules3.dem"), "rb").read())
+newer_rules[10] = 4  # the rules version, after the format and the program
 
 cases = [
     # name, program, demo path, folder, exit code, words in the line
@@ -70,7 +70,7 @@ cases = [
     ("header only", game, demo_file("header.dem", good[:40]), play_dir, 2, "damaged or cut short"),
     ("a byte changed", game, demo_file("damaged.dem", bytes(damaged)), play_dir, 2, "damaged or cut short"),
     ("another format", game, demo_file("version.dem", bytes(other_version)), play_dir, 2, "format 9"),
-    ("newer rules", game, demo_file("rules.dem", bytes(newer_rules)), play_dir, 2, "rules version 3"),
+    ("newer rules", game, demo_file("rules.dem", bytes(newer_rules)), play_dir, 2, "rules version 4"),
     ("a game demo in the editor", editor, os.path.join(demo_dir, "levels.dem"), play_dir, 2,
      "recorded in the game"),
     ("an editor demo in the game", game, os.path.join(demo_dir, "editor.dem"), play_dir, 2,

@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-NEWEST_RULES = 2  # a new rules version adds its demos and raises this
+NEWEST_RULES = 3  # a new rules version adds its demos and raises this
 
 KINDS = ("levels", "gadgets", "past80", "editor")
 game, editor, play_dir, demo_dir = sys.argv[1:5]

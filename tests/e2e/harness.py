@@ -55,6 +55,22 @@ def check(condition, message):
         sys.exit(1)
 
 
+def hall_of_fame(hi):
+    """The ten "name@score" entries of a hall-of-fame file, and the bytes they took."""
+    entries, i = [], 0
+    for _ in range(10):
+        key, i, entry = hi[i], i + 1, ""
+        while True:
+            c = chr(hi[i] ^ key)
+            i += 1
+            key = 0 if key == 254 else key + 1
+            if c == "!":
+                break
+            entry += c
+        entries.append(entry)
+    return entries, i
+
+
 def _xlib():
     """Xlib through ctypes, with the calls every user here makes."""
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Run, check, SCREEN_W, SCREEN_H  # noqa: E402
+from harness import Run, check, hall_of_fame, SCREEN_W, SCREEN_H  # noqa: E402
 
 program, play_dir = sys.argv[1], sys.argv[2]
 shots = os.environ.get("E2E_SHOTS")  # a folder to keep the screenshots in, if wanted
@@ -179,17 +179,7 @@ with Run(program, play_dir, files=files) as run:
     check(len(ini.split("\r\n")) == 13 and ini.endswith("NAME8=PLAYER 8\r\n"), "settings file: %r" % ini)
 
     hi = run.read_file("BRAMBO.HI")
-    entries, i = [], 0
-    for _ in range(10):
-        key, i, entry = hi[i], i + 1, ""
-        while True:
-            c = chr(hi[i] ^ key)
-            i += 1
-            key = 0 if key == 254 else key + 1
-            if c == "!":
-                break
-            entry += c
-        entries.append(entry)
+    entries, i = hall_of_fame(hi)
     check(i == len(hi), "BRAMBO.HI has bytes after the tenth record")
     check(any(e.startswith("winner@") for e in entries), "no new entry in BRAMBO.HI: %r" % entries)
     scores = [int(e.split("@", 1)[1]) for e in entries]

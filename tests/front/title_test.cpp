@@ -12,6 +12,7 @@
 #include "host/headless/headless.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
+#include "pc/demo.h"
 #include "pc/vga.h"
 #include "tests/front/front_fixture.h"
 
@@ -19,13 +20,17 @@ using TitleTest = FrontTest;
 
 TEST(ScrollerText, TenLinesOfSixtyFromTheLargeFontWithTheEndMarkerLast) {
   const std::string set = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,./?:;'!\"()-";
-  for (int line = 1; line <= 10; ++line) {
-    const std::string text = ScrollerText[line];
-    ASSERT_EQ(text.size(), 60u) << "line " << line;
-    const size_t last = line == 10 ? 59 : 60;
-    for (size_t i = 0; i < last; ++i)
-      EXPECT_NE(set.find(text[i]), std::string::npos) << "line " << line << " character " << i + 1;
+  for (int rules = 1; rules <= NewestRulesVersion; ++rules) {
+    RulesVersion = rules;
+    for (int line = 1; line <= 10; ++line) {
+      const std::string text = ScrollerLine(line);
+      ASSERT_EQ(text.size(), 60u) << "line " << line;
+      const size_t last = line == 10 ? 59 : 60;
+      for (size_t i = 0; i < last; ++i)
+        EXPECT_NE(set.find(text[i]), std::string::npos) << "line " << line << " character " << i + 1;
+    }
   }
+  RulesVersion = NewestRulesVersion;
   EXPECT_EQ(ScrollerText[1][0], ' ');
   EXPECT_STREQ(ScrollerText[3], "P - PLAY ... H - HISCORES ... G - GAMEPLAN ... O - OPTIONS  ");
   EXPECT_NE(std::string(ScrollerText[2]).find("SHOOTING BRAMBOBERRY"), std::string::npos);
@@ -41,6 +46,28 @@ TEST(ScrollerText, TheFirstFiveSecondsNameTheMenuKeys) {
     shown += ScrollerCharacter(p);
   for (const char* key : {"P - PLAY", "O - OPTIONS", "G - HELP"})
     EXPECT_NE(shown.find(key), std::string::npos) << key << " not in \"" << shown << "\"";
+}
+
+// Rules 3 name the keys of our own screens right after the menu's line;
+// the older rules keep the band their demos saw.
+TEST(ScrollerText, FromRules3TheBandNamesTheControlsAndTheLevelSets) {
+  for (int rules = 1; rules <= NewestRulesVersion; ++rules) {
+    RulesVersion = rules;
+    std::string band;
+    for (int p = 0; p < 600; ++p) band += ScrollerCharacter(p);
+    const size_t menu = band.find("G - GAMEPLAN ... O - OPTIONS");
+    const size_t controls = band.find("C - CONTROLS"), sets = band.find("L - LEVEL SETS");
+    if (rules < 3) {
+      EXPECT_EQ(controls, std::string::npos) << rules;
+      EXPECT_EQ(sets, std::string::npos) << rules;
+      EXPECT_STREQ(ScrollerLine(4), ScrollerText[4]);
+    } else {
+      EXPECT_LT(controls - menu, 40u) << band;
+      EXPECT_LT(sets, 240u);
+      EXPECT_NE(band.find("PROGRAMMING, ARTWORK AND PICTURES BY"), std::string::npos) << band;
+    }
+  }
+  RulesVersion = NewestRulesVersion;
 }
 
 TEST(ScrollerWave, RisesStaysFlatAndFalls) {

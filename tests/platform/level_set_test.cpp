@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "shell/levelsets.h"
 #include "tests/support/test_support.h"
@@ -62,14 +63,16 @@ TEST_F(LevelSetTest, HostileSetFilesAreRefusedWithOneLineAndLeftAlone) {
   struct Case {
     const char* what;
     std::function<void()> make;
+    const char* problem;  // as the game's list of sets says it
   };
+  const char* const notWhole = "NOT 1 TO 80 WHOLE LEVELS";
   const std::vector<Case> cases = {
-      {"empty", [] { WriteFileBytes("levels/BAD.DAT", {}); }},
-      {"short of one record", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(540, 1)); }},
-      {"not whole records", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(541 * 3 + 7, 1)); }},
-      {"81 records", [] { WriteFileBytes("levels/BAD.DAT", Records(81, 1)); }},
-      {"a folder", [] { std::filesystem::create_directory("levels/BAD.DAT"); }},
-      {"a FIFO", [] { mkfifo("levels/BAD.DAT", 0600); }},
+      {"empty", [] { WriteFileBytes("levels/BAD.DAT", {}); }, notWhole},
+      {"short of one record", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(540, 1)); }, notWhole},
+      {"not whole records", [] { WriteFileBytes("levels/BAD.DAT", std::vector<uint8_t>(541 * 3 + 7, 1)); }, notWhole},
+      {"81 records", [] { WriteFileBytes("levels/BAD.DAT", Records(81, 1)); }, notWhole},
+      {"a folder", [] { std::filesystem::create_directory("levels/BAD.DAT"); }, "CANNOT BE READ"},
+      {"a FIFO", [] { mkfifo("levels/BAD.DAT", 0600); }, "CANNOT BE READ"},
   };
   for (const Case& c : cases) {
     std::error_code ignored;
@@ -81,6 +84,11 @@ TEST_F(LevelSetTest, HostileSetFilesAreRefusedWithOneLineAndLeftAlone) {
     EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << c.what;
     EXPECT_FALSE(std::filesystem::exists("levels/BAD.HI")) << c.what;
     EXPECT_EQ(InstalledLevelSets().size(), 1u) << c.what;
+    const std::vector<LevelSetEntry> listing = LevelSetListing();
+    ASSERT_EQ(listing.size(), 2u) << c.what;
+    EXPECT_EQ(listing[1].Set.Name, "BAD");
+    EXPECT_EQ(listing[1].Set.Levels, 0);
+    EXPECT_EQ(listing[1].Problem, c.problem) << c.what;
   }
 }
 
@@ -93,6 +101,18 @@ TEST_F(LevelSetTest, InstalledSetsAreListedWithTheirLevelCounts) {
   std::vector<std::pair<std::string, int>> listed;
   for (const LevelSet& set : InstalledLevelSets()) listed.emplace_back(set.Name, set.Levels);
   EXPECT_EQ(listed, (std::vector<std::pair<std::string, int>>{{"BRAMBO", 80}, {"Alpha", 1}, {"ZETA", 20}}));
+  // The game's list of sets shows the damaged one too, with its problem.
+  std::vector<std::tuple<std::string, int, std::string>> shown;
+  for (const LevelSetEntry& entry : LevelSetListing())
+    shown.emplace_back(entry.Set.Name, entry.Set.Levels, entry.Problem);
+  EXPECT_EQ(shown,
+            (std::vector<std::tuple<std::string, int, std::string>>{
+                {"BRAMBO", 80, ""}, {"Alpha", 1, ""}, {"BROKEN", 0, "NOT 1 TO 80 WHOLE LEVELS"}, {"ZETA", 20, ""}}));
+  EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << "listing uses no set";
+  // Without a levels/ folder there is the shipped set alone.
+  std::filesystem::remove_all("levels");
+  ASSERT_EQ(LevelSetListing().size(), 1u);
+  EXPECT_EQ(LevelSetListing()[0].Set.LevelFile, "BRAMBO.DAT");
 }
 
 // A fresh copy of the shipped levels has their digest: the recorded name

@@ -235,6 +235,30 @@ def test_setting_survives_reload(page):
     page.key("KeyX", "x")
 
 
+def set_mark_line(frame):
+    """The line of the level sets' list that its mark stands at, or None."""
+    for line in range(10):
+        if any(sum(frame.getpixel((57, 74 + 10 * line + y))[:3]) > 60 for y in range(3, 8)):
+            return line
+    return None
+
+
+def test_level_sets(page):
+    wait_for_picture(page, title_matches, 20, "title_before_sets")
+    page.key("KeyL", "l")
+    listing = wait_for_picture(page, lambda f: set_mark_line(f) == 0, 5, "sets")
+    check(listing.crop((60, 84, 272, 92)).getbbox() is not None, "no second set (ENCORE) in the list")
+    page.key("ArrowDown", "ArrowDown")
+    wait_for_picture(page, lambda f: set_mark_line(f) == 1, 5, "sets_down")
+    page.key("Enter", "Enter")  # the run starts over on ENCORE: the title comes again
+    check(page.wait_for("FS.analyzePath('/brambo/levels/ENCORE.HI').exists", 15), "no ENCORE.HI: the run is not on ENCORE")
+    wait_for_picture(page, title_matches, 20, "title_on_encore")
+    page.key("KeyL", "l")
+    wait_for_picture(page, lambda f: set_mark_line(f) == 1, 5, "sets_on_encore")
+    page.key("Escape", "Escape")
+    wait_for_picture(page, lambda f: set_mark_line(f) is None and title_matches(f), 5, "title_after_sets")
+
+
 def test_exit_text(page):
     wait_for_picture(page, title_matches, 20, "title_before_exit")
     page.key("Escape", "Escape")
@@ -476,7 +500,7 @@ def main():
     with Site(site_dir) as site, Browser() as browser:
         page = browser.open(site.url("index.html"))
         for test in (test_title_screen, test_save_picture, test_title_music, test_game_start_and_escape,
-                     test_setting_survives_reload, test_touch, test_gamepad, test_exit_text):
+                     test_setting_survives_reload, test_touch, test_gamepad, test_level_sets, test_exit_text):
             results.append(run(test, page))
         results.append(run(test_watch_a_demo, page, site))
         page.navigate(site.url("leveledit.html"))
