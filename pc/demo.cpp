@@ -932,17 +932,15 @@ void DemoKeepGamesIn(const std::string& dir) { KeepDir = dir; }
 
 void DemoRunStartsOver() {
   if (Current != Mode::Record) return;
-  // A file is written from its start again (a device such as /dev/null
-  // just takes the new stream).
-  struct stat file;
-  if (Out != nullptr && std::fflush(Out) == 0 && fstat(fileno(Out), &file) == 0 && S_ISREG(file.st_mode) &&
-      (ftruncate(fileno(Out), 0) != 0 || std::fseek(Out, 0, SEEK_SET) != 0))
-    TellWriteFailed();
   OutChecksum = StateDigest();
   PointRetrace = ~uint64_t(0);
   Point = 0;
   WriteHeader();
 }
+
+bool DemoRecordingToFile() { return Current == Mode::Record && !DemoPath.empty(); }
+
+bool DemoReplaying() { return Replaying(); }
 
 void DemoGameStarting() {
   if (Current != Mode::Record) return;

@@ -55,6 +55,12 @@ void DemoKeepGamesIn(const std::string& dir);
 // restarted, the set in use): the recording starts anew as if the program
 // had just been started on that set; the games kept so far stay kept.
 void DemoRunStartsOver();
+// Whether a demo is being recorded into the file --record named: such a run
+// never starts over, as that file holds one run from the program's start.
+bool DemoRecordingToFile();
+// Whether a demo is replayed (played, timed or verified): what the run
+// changes is the demo's, and no file of the user's is written for it.
+bool DemoReplaying();
 // The game: P on the title starts a game; a game has ended (its outcome is
 // DemoProgramOutcome's now). A replay of a kept game ends at its end.
 void DemoGameStarting();

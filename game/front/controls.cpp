@@ -9,6 +9,7 @@
 #include "gfx/gfx.h"
 #include "input/timer.h"
 #include "pc/bioskeys.h"
+#include "pc/demo.h"
 #include "pc/host.h"
 #include "shell/controls_file.h"
 
@@ -125,6 +126,6 @@ void ControlsScreen() {
   BiosFlushKeys();
   FillBox(52, 52, 224, 148, 0);
   WaitRetrace();
-  SaveControls();
+  if (!DemoReplaying()) SaveControls();  // a replayed change is the demo's, not this user's
   StopSoundTimer();
 }

@@ -11,6 +11,7 @@
 #include "game/front/front.h"
 #include "gfx/fonts.h"
 #include "gfx/gfx.h"
+#include "pc/demo.h"
 #include "pc/level_set.h"
 
 namespace {
@@ -26,10 +27,13 @@ constexpr uint8_t EnterChar = 13, EscapeChar = 27, UpScanCode = 0x48, DownScanCo
 std::vector<LevelSetEntry> Listing;
 int Selected, First;
 std::string Chosen;
+// Why Enter did not play the selected set, until the selection moves.
+std::string Notice;
 
 void Open() {
   Listing = LevelSetListing();
   Selected = 0;
+  Notice.clear();
   for (size_t i = 0; i < Listing.size(); ++i)
     if (strcasecmp(Listing[i].Set.Name.c_str(), CurrentLevelSet.Name.c_str()) == 0) Selected = int(i);
   First = Selected < VisibleLines ? 0 : Selected - VisibleLines + 1;
@@ -59,7 +63,7 @@ void Paint(uint8_t frame[64000]) {
     DrawSmallText(Left, y, name);
     DrawSmallTextRight(CountRight, y, CountText(entry));
   }
-  DrawSmallTextCentred(ProblemY, Listing[size_t(Selected)].Problem);
+  DrawSmallTextCentred(ProblemY, Notice.empty() ? Listing[size_t(Selected)].Problem : Notice);
   DrawSmallTextCentred(HintY, "ENTER - PLAY, ESCAPE - BACK");
   GfxSwapTarget(screen);
 }
@@ -70,9 +74,16 @@ bool Key(uint8_t scanCode, uint8_t character) {
   if (character == EnterChar) {
     const LevelSetEntry& entry = Listing[size_t(Selected)];
     if (!entry.Problem.empty()) return true;
-    if (strcasecmp(entry.Set.Name.c_str(), CurrentLevelSet.Name.c_str()) != 0) Chosen = entry.Set.Name;
+    if (strcasecmp(entry.Set.Name.c_str(), CurrentLevelSet.Name.c_str()) == 0) return false;
+    // The demo being recorded holds one run, on one set, from its start.
+    if (DemoRecordingToFile()) {
+      Notice = "NOT WHILE A DEMO IS RECORDED";
+      return true;
+    }
+    Chosen = entry.Set.Name;
     return false;
   }
+  Notice.clear();
   if (character == 0 && scanCode == UpScanCode) Selected = (Selected + count - 1) % count;
   if (character == 0 && scanCode == DownScanCode) Selected = (Selected + 1) % count;
   if (Selected < First) First = Selected;
@@ -90,4 +101,5 @@ void LevelSetScreenStateReset() {
   Listing.clear();
   Selected = First = 0;
   Chosen.clear();
+  Notice.clear();
 }

@@ -1,10 +1,12 @@
 """The controls screen: C on the title opens it, Enter on a key's line
 learns the next key pressed, Escape leaves and writes controls.txt; the
 new key steers in the next run of the game, and the old one no longer
-does."""
+does. The first run's demo verifies for a user without controls.txt and
+leaves that user without one."""
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -41,7 +43,7 @@ def steered(run, key):
 
 
 env = {"XDG_CONFIG_HOME": config}
-with Run(program, play_dir, env=env) as run:
+with Run(program, play_dir, env=env, args=["--record", "run.dem"]) as run:
     run.wait_for_window()
     run.sleep(1.5)
     first = controls_screen(run, "controls")
@@ -59,6 +61,12 @@ with Run(program, play_dir, env=env) as run:
     check("steer-left = J\n" in saved, "controls.txt holds:\n" + saved)
     code = run.quit_game()
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
+    verifier = tempfile.mkdtemp(prefix="brambo-verifier-")
+    verify = subprocess.run([program, "--verify", run.path("run.dem")], cwd=run.dir, capture_output=True, text=True,
+                            env=dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=verifier), timeout=120)
+    check(verify.returncode == 0, "the run does not verify:\n" + verify.stdout + verify.stderr)
+    check(os.listdir(verifier) == [], "the replay wrote the verifying user's files: %r" % os.listdir(verifier))
+    shutil.rmtree(verifier)
 
 with Run(program, play_dir, env=env) as run:
     run.wait_for_window()

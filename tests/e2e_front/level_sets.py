@@ -2,8 +2,8 @@
 lists the sets (a damaged one as unusable), Enter on EASY starts the run
 over on it, and a game played there until every life is lost enters
 EASY's own hall of fame, while BRAMBO.HI stays byte for byte as it was.
-The game kept in demos/ and the run's --record file hold the run from the
-set's choice and verify on EASY."""
+The game kept in demos/ holds the run from the set's choice and verifies
+on EASY."""
 
 import json
 import os
@@ -44,7 +44,7 @@ for cell in range(180):
     level[1 + 3 * cell], level[2 + 3 * cell] = 3, 1
 easy = bytes(level) * 2
 
-with Run(program, play_dir, args=["--record", "run.dem"]) as run:
+with Run(program, play_dir) as run:
     os.makedirs(run.path("levels"))
     with open(run.path("levels/EASY.DAT"), "wb") as f:
         f.write(easy)
@@ -103,13 +103,13 @@ with Run(program, play_dir, args=["--record", "run.dem"]) as run:
     entries, _ = hall_of_fame(run.read_file("levels/EASY.HI"))
     check(any(e.startswith("setter@") for e in entries), "no entry in levels/EASY.HI: %r" % entries)
 
-    # The kept game and the recording asked for both start at the choice.
+    # The kept game starts at the choice.
     demos = sorted(os.listdir(run.path("demos")))
     check(len(demos) == 1, "kept games: %r" % demos)
-    for demo in (os.path.join(run.path("demos"), demos[0]), run.path("run.dem")):
-        verify = subprocess.run([program, "--verify", "--json", demo], cwd=run.dir, capture_output=True, text=True,
-                                env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=120)
-        check(verify.returncode == 0, demo + " does not verify:\n" + verify.stdout + verify.stderr)
-        report = json.loads(verify.stdout)
-        check(report.get("set") == "EASY", "the set of %s: %r" % (demo, report))
+    demo = os.path.join(run.path("demos"), demos[0])
+    verify = subprocess.run([program, "--verify", "--json", demo], cwd=run.dir, capture_output=True, text=True,
+                            env=dict(os.environ, SDL_AUDIODRIVER="dummy"), timeout=120)
+    check(verify.returncode == 0, demo + " does not verify:\n" + verify.stdout + verify.stderr)
+    report = json.loads(verify.stdout)
+    check(report.get("set") == "EASY", "the set of the kept game: %r" % report)
 print("ok")

@@ -9,6 +9,7 @@
 #include "game/front/front.h"
 #include "host/headless/headless.h"
 #include "pc/bioskeys.h"
+#include "pc/demo.h"
 #include "pc/level_set.h"
 #include "pc/pause.h"
 #include "pc/vga.h"
@@ -89,6 +90,20 @@ TEST_F(LevelSetScreenTest, EnterOnASetEndsTheTitleWithItChosen) {
   EXPECT_LT(HeadlessRetraces() - before, 400u);
   EXPECT_EQ(LevelSetChosen(), "EASY");
   EXPECT_EQ(CurrentLevelSet.Name, "BRAMBO") << "the run starts over on it; until then the set stays";
+}
+
+// A demo recorded into a file holds one run on one set: the choice is
+// refused on the screen, which stays open until Escape.
+TEST_F(LevelSetScreenTest, ARunRecordedIntoAFileKeepsItsSet) {
+  DemoStart(DemoProgram::Game, {"--record", "run.dem"});
+  ScreenKeys screen;
+  screen.Watch({{0x50, 0}, {0x50, 0}, {0x1C, 13}, {0x01, 27}});
+  TypeLater("l", 20);
+  TypeLater("P", 80);
+  TitleScreen();
+  DemoFinish(0);
+  EXPECT_EQ(screen.Marks, (std::vector<int>{0, 1, 2, 2})) << "Enter on EASY closed the screen";
+  EXPECT_EQ(LevelSetChosen(), "");
 }
 
 // L is the title's alone: on the options screen it types a password.
