@@ -441,8 +441,10 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
     }
     closedir(dir);
   }
-  // A set of levels/ comes along: its level file, and its hall of fame as recorded.
-  if (CurrentLevelSet.Name != ShippedSetName) {
+  // A set of levels/ comes along: its level file, and its hall of fame as
+  // recorded. (A demo of the shipped levels of an earlier release plays on
+  // the kept copy of them in levels/, under the shipped set's name.)
+  if (CurrentLevelSet.LevelFile.rfind(std::string(LevelSetFolder) + "/", 0) == 0) {
     std::string bytes;
     mkdir((ScratchDir + "/" + LevelSetFolder).c_str(), 0700);
     if (DosReadRegularFile(DosResolveName(CurrentLevelSet.LevelFile), 16u << 20, bytes))

@@ -38,10 +38,9 @@ static std::string SetFile(const std::string& name, const char* suffix) {
   return std::string(LevelSetFolder) + "/" + name + suffix;
 }
 
-// The names of the .DAT files in levels/, as the folder spells them.
-static std::vector<std::string> SetFileNames() {
+std::vector<std::string> LevelSetFileNames(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* dir = opendir(LevelSetFolder);
+  DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = readdir(dir)) {
     const std::string file = entry->d_name;
@@ -115,7 +114,7 @@ bool UseLevelSet(const std::string& name, bool create, std::string& error) {
 
 std::vector<LevelSetEntry> LevelSetListing() {
   std::vector<LevelSetEntry> listing{LevelSetEntry{LevelSet(), ""}};
-  for (const std::string& name : SetFileNames()) {
+  for (const std::string& name : LevelSetFileNames(LevelSetFolder)) {
     LevelSetEntry entry;
     std::string error;
     const LevelSet kept = CurrentLevelSet;

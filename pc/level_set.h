@@ -24,6 +24,11 @@ extern LevelSet CurrentLevelSet;
 // that it is always a file name inside levels/ and never a path.
 bool LevelSetNameValid(const std::string& name);
 
+// The names of the sets in 'folder' (a levels/ folder), as it spells them,
+// sorted: its .DAT files of valid names but the shipped set's. The
+// installed sets' list and the server read them.
+std::vector<std::string> LevelSetFileNames(const std::string& folder);
+
 // The records of a set's level file, 1 to 80; 0 when it is not a regular
 // file of whole 541-byte records that a game can play (such a file is
 // refused as a set).

@@ -14,7 +14,7 @@
 #   levels     the level file: the PC
 #   game, leveledit: everything below but the hosts, never each other
 #   server     the hall-of-fame server: the shell's command-line table and
-#              data folder, the PC's digest; it runs the game as a program
+#              data folder, the PC's digest and level-set names; it runs the game as a program
 #              and never links its code
 set -euo pipefail
 cd "$(dirname "$0")/.."

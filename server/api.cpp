@@ -67,14 +67,14 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
   if (!ReadBoardQuery(site, req, query, error)) return Error(res, 400, error);
   json scores = json::array();
   int place = 0;
-  for (const Score& s : site.Db.Board(query.Levels, query.Rules, BoardLength))
+  for (const Score& s : site.Db.Board(query.Set, query.Levels, query.Rules, BoardLength))
     scores.push_back(json{{"place", ++place},
                           {"name", s.Name},
                           {"score", s.Points},
                           {"level", s.Level},
                           {"date", IsoDate(s.DateMs)},
                           {"run", s.RunId}});
-  Answer(res, 200, json{{"levels", query.Levels}, {"rules", query.Rules}, {"scores", scores}});
+  Answer(res, 200, json{{"set", query.Set}, {"levels", query.Levels}, {"rules", query.Rules}, {"scores", scores}});
 }
 
 }  // namespace

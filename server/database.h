@@ -44,6 +44,7 @@ struct Verdict {
   std::string Reason;
   std::string Report;
   std::string Levels;  // the level file digest the run was played with
+  std::string Set;     // the installed set of that level file, whose board it goes on
   int Rules = 0;
   std::vector<Score> Scores;  // RunId and DateMs are filled by the database
 };
@@ -67,10 +68,11 @@ class Database {
   virtual bool FinishJob(int64_t id, const std::string& worker, const Verdict& verdict) = 0;
   virtual std::optional<RunRecord> GetRun(int64_t id) = 0;
   virtual std::optional<std::string> GetDemo(int64_t id) = 0;
-  // The best 'limit' scores of verified runs on one level file and rules version.
-  virtual std::vector<Score> Board(const std::string& levels, int rules, int limit) = 0;
-  // The newest rules version on the board for a level file, 0 when none.
-  virtual int NewestRules(const std::string& levels) = 0;
+  // The best 'limit' scores of verified runs on one set's level file and
+  // rules version (the runs of databases older than sets are BRAMBO's).
+  virtual std::vector<Score> Board(const std::string& set, const std::string& levels, int rules, int limit) = 0;
+  // The newest rules version on the board of a set's level file, 0 when none.
+  virtual int NewestRules(const std::string& set, const std::string& levels) = 0;
   // Deletes a run with its scores; false when there is no such run.
   virtual bool RemoveRun(int64_t id) = 0;
   // How many runs the database holds (for the operator and the tests).

@@ -39,6 +39,10 @@ const char* const Migrations[] = {
          date_ms BIGINT NOT NULL,
          PRIMARY KEY (run_id, player));
        CREATE INDEX scores_board ON scores (levels, rules, points DESC);)",
+    // One board per level set: the scores before it were all the shipped set's.
+    R"(ALTER TABLE scores ADD COLUMN level_set TEXT NOT NULL DEFAULT 'BRAMBO';
+       DROP INDEX scores_board;
+       CREATE INDEX scores_board ON scores (level_set, levels, rules, points DESC);)",
 };
 constexpr int SchemaVersion = int(sizeof Migrations / sizeof Migrations[0]);
 
@@ -153,9 +157,10 @@ class PostgresDatabase : public Database {
       for (size_t player = 0; player < verdict.Scores.size(); ++player) {
         const Score& score = verdict.Scores[player];
         w.exec_params(
-            "INSERT INTO scores (run_id, player, name, points, level, levels, rules, date_ms)"
-            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-            id, int(player + 1), score.Name, score.Points, score.Level, verdict.Levels, verdict.Rules, now);
+            "INSERT INTO scores (run_id, player, name, points, level, level_set, levels, rules, date_ms)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            id, int(player + 1), score.Name, score.Points, score.Level, verdict.Set, verdict.Levels, verdict.Rules,
+            now);
       }
       return true;
     });
@@ -188,12 +193,12 @@ class PostgresDatabase : public Database {
     });
   }
 
-  std::vector<Score> Board(const std::string& levels, int rules, int limit) override {
+  std::vector<Score> Board(const std::string& set, const std::string& levels, int rules, int limit) override {
     return Do([&](pqxx::work& w) {
       const pqxx::result r = w.exec_params(
-          "SELECT run_id, name, points, level, date_ms FROM scores WHERE levels = $1 AND rules = $2"
-          " ORDER BY points DESC, date_ms, run_id, player LIMIT $3",
-          levels, rules, limit);
+          "SELECT run_id, name, points, level, date_ms FROM scores WHERE level_set = $1 AND levels = $2 AND rules = $3"
+          " ORDER BY points DESC, date_ms, run_id, player LIMIT $4",
+          set, levels, rules, limit);
       std::vector<Score> board;
       for (const pqxx::row& row : r)
         board.push_back(Score{row[0].as<int64_t>(), row[1].as<std::string>(), row[2].as<int64_t>(), row[3].as<int>(),
@@ -202,9 +207,12 @@ class PostgresDatabase : public Database {
     });
   }
 
-  int NewestRules(const std::string& levels) override {
+  int NewestRules(const std::string& set, const std::string& levels) override {
     return Do([&](pqxx::work& w) {
-      return w.exec_params1("SELECT coalesce(max(rules), 0) FROM scores WHERE levels = $1", levels)[0].as<int>();
+      return w
+          .exec_params1("SELECT coalesce(max(rules), 0) FROM scores WHERE level_set = $1 AND levels = $2", set,
+                        levels)[0]
+          .as<int>();
     });
   }
 

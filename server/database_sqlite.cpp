@@ -37,6 +37,10 @@ const char* const Migrations[] = {
          date_ms INTEGER NOT NULL,
          PRIMARY KEY (run_id, player));
        CREATE INDEX scores_board ON scores (levels, rules, points DESC);)",
+    // One board per level set: the scores before it were all the shipped set's.
+    R"(ALTER TABLE scores ADD COLUMN level_set TEXT NOT NULL DEFAULT 'BRAMBO';
+       DROP INDEX scores_board;
+       CREATE INDEX scores_board ON scores (level_set, levels, rules, points DESC);)",
 };
 constexpr int SchemaVersion = int(sizeof Migrations / sizeof Migrations[0]);
 
@@ -173,13 +177,14 @@ class SqliteDatabase : public Database {
       for (size_t player = 0; player < verdict.Scores.size(); ++player) {
         const Score& score = verdict.Scores[player];
         Statement add(Db,
-                      "INSERT INTO scores (run_id, player, name, points, level, levels, rules, date_ms)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                      "INSERT INTO scores (run_id, player, name, points, level, level_set, levels, rules, date_ms)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         add.Bind(id)
             .Bind(int64_t(player + 1))
             .Bind(score.Name)
             .Bind(score.Points)
             .Bind(int64_t(score.Level))
+            .Bind(verdict.Set)
             .Bind(verdict.Levels)
             .Bind(int64_t(verdict.Rules))
             .Bind(now)
@@ -206,21 +211,22 @@ class SqliteDatabase : public Database {
     return s.Text(0);
   }
 
-  std::vector<Score> Board(const std::string& levels, int rules, int limit) override {
+  std::vector<Score> Board(const std::string& set, const std::string& levels, int rules, int limit) override {
     std::lock_guard<std::mutex> hold(Lock);
-    Statement s(Db,
-                "SELECT run_id, name, points, level, date_ms FROM scores WHERE levels = ? AND rules = ?"
-                " ORDER BY points DESC, date_ms, run_id, player LIMIT ?");
-    s.Bind(levels).Bind(int64_t(rules)).Bind(int64_t(limit));
+    Statement s(
+        Db,
+        "SELECT run_id, name, points, level, date_ms FROM scores WHERE level_set = ? AND levels = ? AND rules = ?"
+        " ORDER BY points DESC, date_ms, run_id, player LIMIT ?");
+    s.Bind(set).Bind(levels).Bind(int64_t(rules)).Bind(int64_t(limit));
     std::vector<Score> board;
     while (s.Step()) board.push_back(Score{s.Int(0), s.Text(1), s.Int(2), int(s.Int(3)), s.Int(4)});
     return board;
   }
 
-  int NewestRules(const std::string& levels) override {
+  int NewestRules(const std::string& set, const std::string& levels) override {
     std::lock_guard<std::mutex> hold(Lock);
-    Statement s(Db, "SELECT coalesce(max(rules), 0) FROM scores WHERE levels = ?");
-    return s.Bind(levels).Step() ? int(s.Int(0)) : 0;
+    Statement s(Db, "SELECT coalesce(max(rules), 0) FROM scores WHERE level_set = ? AND levels = ?");
+    return s.Bind(set).Bind(levels).Step() ? int(s.Int(0)) : 0;
   }
 
   bool RemoveRun(int64_t id) override {

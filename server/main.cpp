@@ -63,7 +63,7 @@ int Serve(const ServerOptions& options) {
   work.Setup.MemoryBytes = options.MemoryMiB << 20;
   work.Setup.TimeoutSeconds = options.TimeoutSeconds;
   work.Setup.MaxRetraces = options.MaxRetraces;
-  work.OfficialLevels = files.OfficialLevels;
+  work.Sets = files.Sets;
   work.Count = options.Workers;
   char host[256] = "";
   gethostname(host, sizeof host - 1);
@@ -71,7 +71,7 @@ int Serve(const ServerOptions& options) {
   WorkerPool workers(*db, work);
 
   SiteSettings settings;
-  settings.OfficialLevels = files.OfficialLevels;
+  settings.Sets = files.Sets;
   settings.PublicUrl = options.PublicUrl;
   settings.WatchUrl = options.WatchUrl;
   Site site{*db, settings, RateLimit(options.RateLimit), [&workers] { workers.Wake(); }};
@@ -93,9 +93,10 @@ int Serve(const ServerOptions& options) {
     server.stop();
   });
   stopper.detach();
-  std::fprintf(stderr, "bramboberry-server: listening on http://%s:%d with %d workers; official level file %s; %s\n",
-               options.ListenHost.c_str(), port, options.Workers, files.OfficialLevels.c_str(),
-               DatabaseName(options.Db).c_str());
+  std::string sets;
+  for (const InstalledSet& set : files.Sets) sets += (sets.empty() ? "" : ", ") + set.Name + " " + set.Digest;
+  std::fprintf(stderr, "bramboberry-server: listening on http://%s:%d with %d workers; level sets %s; %s\n",
+               options.ListenHost.c_str(), port, options.Workers, sets.c_str(), DatabaseName(options.Db).c_str());
   server.listen_after_bind();
   return 0;
 }

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pc/level_set.h"
 #include "server/site.h"
 #include "server/text.h"
+#include "server/verdict.h"
 
 using nlohmann::json;
 
@@ -29,6 +31,9 @@ std::string Cell(const std::string& text, bool number = false) {
   return std::string(number ? "<td class=\"n\">" : "<td>") + HtmlEscape(text) + "</td>";
 }
 
+// The address of a set's board page: the shipped set's is the site's root.
+std::string BoardPath(const std::string& set) { return set == ShippedSetName ? "/" : "/?set=" + UrlEncode(set); }
+
 void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) {
   BoardQuery query;
   std::string error;
@@ -38,10 +43,18 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
   }
   const std::string& levels = query.Levels;
   const std::string rules = std::to_string(query.Rules);
-  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level file " + levels +
-                     ", rules version " + rules + ". <a href=\"/api/board?levels=" + levels + "&amp;rules=" + rules +
-                     "\">JSON</a></p>\n";
-  const std::vector<Score> board = site.Db.Board(levels, query.Rules, BoardLength);
+  const std::string set = HtmlEscape(query.Set);
+  std::string body = "<p>Every score here was proven by replaying the game it was played in. Level set " + set +
+                     ", level file " + levels + ", rules version " + rules +
+                     ". <a href=\"/api/board?set=" + HtmlEscape(UrlEncode(query.Set)) + "&amp;levels=" + levels +
+                     "&amp;rules=" + rules + "\">JSON</a></p>\n";
+  if (site.Settings.Sets.size() > 1) {
+    body += "<p>Boards:";
+    for (const InstalledSet& other : site.Settings.Sets)
+      body += " <a href=\"" + HtmlEscape(BoardPath(other.Name)) + "\">" + HtmlEscape(other.Name) + "</a>";
+    body += "</p>\n";
+  }
+  const std::vector<Score> board = site.Db.Board(query.Set, levels, query.Rules, BoardLength);
   if (board.empty()) {
     body += "<p>No verified games yet.</p>\n";
   } else {
@@ -57,7 +70,10 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
     }
     body += "</table>\n";
   }
-  Page(res, "Shooting Bramboberry: the board", body);
+  Page(res,
+       query.Set == ShippedSetName ? "Shooting Bramboberry: the board"
+                                   : "Shooting Bramboberry: the board of " + query.Set,
+       body);
 }
 
 std::string Field(const json& object, const char* key) {
@@ -104,6 +120,11 @@ void ShowRun(Site& site, const httplib::Request& req, httplib::Response& res) {
   if (!run->Reason.empty()) body += "<p class=\"rejected\">" + HtmlEscape(run->Reason) + ".</p>\n";
   const json report = run->Report.empty() ? json() : json::parse(run->Report, nullptr, false);
   if (report.is_object()) body += ReportHtml(report);
+  // A verified run is on the board of the set it was played on.
+  const InstalledSet* set = run->Status == "verified" && report.is_object()
+                                ? SetPlayed(site.Settings.Sets, Field(report, "levels"), Field(report, "set"))
+                                : nullptr;
+  const std::string board = set != nullptr ? BoardPath(set->Name) : "/";
   body += "<p><a href=\"" + demo + "\">Download the demo</a>";
   if (!site.Settings.WatchUrl.empty()) {
     std::string watch = site.Settings.WatchUrl;
@@ -112,7 +133,9 @@ void ShowRun(Site& site, const httplib::Request& req, httplib::Response& res) {
     if (at != std::string::npos) watch.replace(at, 6, address);
     body += " &middot; <a href=\"" + HtmlEscape(watch) + "\">Watch it</a>";
   }
-  body += " &middot; <a href=\"/api/runs/" + number + "\">JSON</a> &middot; <a href=\"/\">The board</a></p>\n";
+  body += " &middot; <a href=\"/api/runs/" + number + "\">JSON</a> &middot; <a href=\"" + HtmlEscape(board) +
+          "\">The board" + (set != nullptr && set->Name != ShippedSetName ? " of " + HtmlEscape(set->Name) : "") +
+          "</a></p>\n";
   Page(res, "Run " + number, body);
 }
 

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "pc/digest.h"
+#include "pc/level_set.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool ReadLevelFile(const std::string& path, std::string& bytes, std::string& err
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxLevelFileBytes) {
-    error = "cannot read the official level file " + path + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
+    error = "cannot read the level file " + path + (fd < 0 ? std::string(": ") + std::strerror(errno) : "");
     if (fd >= 0) close(fd);
     return false;
   }
@@ -46,6 +47,26 @@ bool ReadLevelFile(const std::string& path, std::string& bytes, std::string& err
   close(fd);
   bytes.resize(got);
   return true;
+}
+
+std::string DigestOf(const std::string& bytes) {
+  StateDigest digest;
+  digest.Add(bytes);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)digest.Result());
+  return hex;
+}
+
+// The sets of GameData/levels/, sorted by name, as the game finds them
+// there (a name it could not play is no set).
+void AddLevelsFolderSets(const std::string& gameData, std::vector<InstalledSet>& sets) {
+  const std::string folder = gameData + "/" + LevelSetFolder;
+  for (const std::string& name : LevelSetFileNames(folder)) {
+    std::string bytes, ignored;
+    if (ReadLevelFile(folder + "/" + name + ".DAT", bytes, ignored) ||
+        ReadLevelFile(folder + "/" + name + ".dat", bytes, ignored))
+      sets.push_back(InstalledSet{name, DigestOf(bytes)});
+  }
 }
 
 // Scratch folders older than any live replay can be: their verifier was
@@ -81,7 +102,7 @@ void RemoveTree(const std::string& dir) {
 
 bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::string& error) {
   if (options.GameData.empty()) {
-    error = "no game data with the official level file: name its folder with --game-data";
+    error = "no game data with the level files: name its folder with --game-data";
     return false;
   }
   files.ReplaysDir = options.Dir + "/replays";
@@ -89,11 +110,8 @@ bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::s
   if (!MakeDir(options.Dir, error) || !MakeDir(files.ReplaysDir, error) ||
       !ReadLevelFile(options.GameData + "/BRAMBO.DAT", bytes, error))
     return false;
-  StateDigest digest;
-  digest.Add(bytes);
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)digest.Result());
-  files.OfficialLevels = hex;
+  files.Sets = {InstalledSet{ShippedSetName, DigestOf(bytes)}};
+  AddLevelsFolderSets(options.GameData, files.Sets);
   RemoveStaleReplays(files.ReplaysDir, options.TimeoutSeconds);
   return true;
 }

@@ -1,19 +1,27 @@
 // The server's own folder (the scratch folders of the replays), the
-// official level file, and the lock that keeps a second server off an
-// SQLite database.
+// level sets of the game's data, and the lock that keeps a second server
+// off an SQLite database.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "server/options.h"
 
-struct ServerFiles {
-  std::string ReplaysDir;      // DIR/replays
-  std::string OfficialLevels;  // the digest of GameData/BRAMBO.DAT, as the game writes it (16 hex digits)
+// A level set the game's data holds: runs on it go on its own board.
+struct InstalledSet {
+  std::string Name;    // BRAMBO for GameData/BRAMBO.DAT, else NAME of GameData/levels/NAME.DAT
+  std::string Digest;  // of its level file, as the game writes it (16 hex digits)
 };
 
-// Makes the folders, takes the official level file's digest and removes
-// scratch folders that replays killed with an earlier server left behind.
-// False with the reason in 'error'.
+struct ServerFiles {
+  std::string ReplaysDir;          // DIR/replays
+  std::vector<InstalledSet> Sets;  // the shipped set first, then levels/ by name
+};
+
+// Makes the folders, takes the digests of the game data's level sets and
+// removes scratch folders that replays killed with an earlier server left
+// behind. False with the reason in 'error' (the shipped BRAMBO.DAT must be
+// there; a set of levels/ that cannot be read is left out).
 bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::string& error);
 
 // Holds a lock beside the SQLite file for as long as the program runs; false

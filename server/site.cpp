@@ -2,9 +2,12 @@
 
 #include <httplib.h>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "pc/level_set.h"
 #include "server/text.h"
 
 namespace {
@@ -48,13 +51,29 @@ bool IsLevelsDigest(const std::string& text) {
 }
 
 bool ReadBoardQuery(Site& site, const httplib::Request& req, BoardQuery& query, std::string& error) {
-  query.Levels = req.has_param("levels") ? req.get_param_value("levels") : site.Settings.OfficialLevels;
+  query.Set = req.has_param("set") ? req.get_param_value("set") : ShippedSetName;
+  if (!LevelSetNameValid(query.Set)) {
+    error = "set must be a set's name: 1 to 32 letters, digits, '-' and '_'";
+    return false;
+  }
+  query.Levels.clear();
+  for (const InstalledSet& set : site.Settings.Sets)
+    if (strcasecmp(set.Name.c_str(), query.Set.c_str()) == 0) {
+      query.Set = set.Name;
+      query.Levels = set.Digest;
+    }
+  if (req.has_param("levels")) {
+    query.Levels = req.get_param_value("levels");
+  } else if (query.Levels.empty()) {
+    error = "this server has no set " + query.Set;
+    return false;
+  }
   if (!IsLevelsDigest(query.Levels)) {
     error = "levels must be a level file digest of 16 hex digits";
     return false;
   }
   if (!req.has_param("rules")) {
-    query.Rules = site.Db.NewestRules(query.Levels);
+    query.Rules = site.Db.NewestRules(query.Set, query.Levels);
     return true;
   }
   query.Rules = ParseRules(req.get_param_value("rules"));

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "server/database.h"
 #include "server/rate_limit.h"
+#include "server/server_files.h"
 
 namespace httplib {
 class Server;
@@ -13,10 +16,10 @@ struct Request;
 }  // namespace httplib
 
 struct SiteSettings {
-  std::string OfficialLevels;     // the digest of the official level file
-  std::string PublicUrl;          // this server as the world reaches it ("" for relative links)
-  std::string WatchUrl;           // the web build's page; {demo} stands for the demo's address
-  size_t MaxDemoBytes = 1 << 20;  // a ten-minute game is about 42 KB
+  std::vector<InstalledSet> Sets;  // the game data's level sets, the shipped one first
+  std::string PublicUrl;           // this server as the world reaches it ("" for relative links)
+  std::string WatchUrl;            // the web build's page; {demo} stands for the demo's address
+  size_t MaxDemoBytes = 1 << 20;   // a ten-minute game is about 42 KB
 };
 
 // Everything a request may touch: the database, the limits, and a way to
@@ -36,14 +39,18 @@ void AddApiRoutes(httplib::Server& server, Site& site);
 // The pages: / (the board), /runs/ID (a run) and /runs/ID.dem (its demo).
 void AddPageRoutes(httplib::Server& server, Site& site);
 
-// The board a request asks for: ?levels=DIGEST (default the official
-// level file) and ?rules=N (default the newest version on its board).
+// The board a request asks for: ?set=NAME (default the shipped set),
+// ?levels=DIGEST (default the set's installed level file) and ?rules=N
+// (default the newest version on its board).
 struct BoardQuery {
+  std::string Set;
   std::string Levels;
   int Rules = 0;
 };
 constexpr int BoardLength = 100;  // places on a board
-// Reads the query; false with the reason in 'error' when a value is not valid.
+// Reads the query; false with the reason in 'error' when a value is not
+// valid, or when a set this server does not have is asked for without its
+// level file's digest.
 bool ReadBoardQuery(Site& site, const httplib::Request& req, BoardQuery& query, std::string& error);
 
 // A run number from a request, or 0 when the text is not one.

@@ -1,6 +1,7 @@
 #include "server/verdict.h"
 
 #include <signal.h>
+#include <strings.h>
 
 #include <nlohmann/json.hpp>
 
@@ -54,12 +55,23 @@ bool Get(const json& object, const char* key, T& value) {
 
 }  // namespace
 
-Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::string& officialLevels) {
+const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::string& levels,
+                              const std::string& recorded) {
+  const InstalledSet* found = nullptr;
+  for (const InstalledSet& set : sets) {
+    if (set.Digest != levels) continue;
+    if (strcasecmp(set.Name.c_str(), recorded.c_str()) == 0) return &set;
+    if (found == nullptr) found = &set;
+  }
+  return found;
+}
+
+Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::vector<InstalledSet>& sets) {
   const json report = run.Started && !run.TimedOut && run.Signal == 0 ? Report(run.Output) : json();
   if (!report.is_object()) return Rejected(Failure(run, setup));
   const std::string kept = report.dump(-1, ' ', false, json::error_handler_t::replace);
   bool verified = false;
-  std::string reason, program, levels;
+  std::string reason, program, levels, recordedSet;
   int64_t rules = 0, retraces = 0;
   Get(report, "reason", reason);
   if (!Get(report, "verified", verified) || !Get(report, "program", program))
@@ -69,8 +81,10 @@ Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::
   if (program != "game") return Rejected("the demo was not recorded in the game", kept);
   if (!Get(report, "levels", levels) || !Get(report, "rules", rules) || !Get(report, "retraces", retraces))
     return Rejected("the verifier's report is incomplete", kept);
-  if (levels != officialLevels)
-    return Rejected("the game was played on another level file (" + levels + "), not the official one", kept);
+  Get(report, "set", recordedSet);
+  const InstalledSet* set = SetPlayed(sets, levels, recordedSet);
+  if (set == nullptr)
+    return Rejected("the game was played on another level file (" + levels + "), not one of this server's sets", kept);
   if (setup.MaxRetraces > 0 && retraces > setup.MaxRetraces)
     return Rejected("the game is longer than " + std::to_string(setup.MaxRetraces) + " retraces", kept);
   const auto players = report.find("players");
@@ -80,6 +94,7 @@ Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::
   v.Verified = true;
   v.Report = kept;
   v.Levels = levels;
+  v.Set = set->Name;
   v.Rules = int(rules);
   for (const json& player : *players) {
     Score score;

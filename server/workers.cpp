@@ -52,7 +52,7 @@ void WorkerPool::Work(int index) {
       Woken.wait_for(hold, PollInterval, [&] { return Stopping || Wakes != seen; });
       continue;
     }
-    const Verdict verdict = JudgeRun(RunVerifier(Settings.Setup, job->Demo), Settings.Setup, Settings.OfficialLevels);
+    const Verdict verdict = JudgeRun(RunVerifier(Settings.Setup, job->Demo), Settings.Setup, Settings.Sets);
     try {
       const bool recorded = Db.FinishJob(job->Id, me, verdict);
       if (!recorded) {

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "server/database.h"
+#include "server/server_files.h"
 #include "server/verifier.h"
 
 struct WorkerSettings {
   VerifierSetup Setup;
-  std::string OfficialLevels;  // the digest of the official level file
+  std::vector<InstalledSet> Sets;  // the level sets whose runs are taken
   int Count = 1;
   int MaxAttempts = 3;  // claims of one run before it is given up
   std::string Name;     // this server among those sharing the database

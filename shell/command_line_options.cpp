@@ -56,9 +56,10 @@ const std::vector<CommandLineOption> CommandLineOptions = {
      "The database: an SQLite file, made on the first start, or a postgresql:// URL, for servers on "
      "several machines sharing one queue. Keep a password out of the URL (it would show in the process "
      "list): libpq reads it from PGPASSWORD or ~/.pgpass. The schema is migrated on start."},
-    {"--game-data", "DIR", ForServer, "the game's data, with the official level file (default: the installed)",
-     "The folder of the game's shipped data, as the verifier plays with it; its BRAMBO.DAT is the official "
-     "level file, and only runs played on it (the same digest) enter the board. It is only read."},
+    {"--game-data", "DIR", ForServer, "the game's data, with the sets' level files (default: the installed)",
+     "The folder of the game's shipped data, as the verifier plays with it; its BRAMBO.DAT and the sets "
+     "of its levels/ folder are the level files taken, and only runs played on one of them (the same "
+     "digest) enter a board, the board of that set. It is only read."},
     {"--verifier", "PROGRAM", ForServer, "the game that verifies (default: bramboberry beside the server)",
      "The game program whose --verify replays the runs."},
     {"--workers", "N", ForServer, "verify N runs at a time (default: one per processor)",

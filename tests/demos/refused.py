@@ -7,6 +7,8 @@ import subprocess
 import sys
 import tempfile
 
+import demo_file as records_of
+
 game, editor, play_dir, demo_dir = sys.argv[1:5]
 good = open(os.path.join(demo_dir, "levels.dem"), "rb").read()
 scratch = tempfile.mkdtemp()
@@ -21,19 +23,28 @@ def demo_file(name, data):
 
 
 def play_copy(change=None):
+    """The play directory's files and its level sets (levels.dem is on FIRST)."""
     folder = tempfile.mkdtemp(dir=scratch)
     for name in os.listdir(play_dir):
         if name.upper() not in ("BRAMBO.INI", "BRAMBO.HI") and os.path.isfile(os.path.join(play_dir, name)):
             shutil.copy(os.path.join(play_dir, name), folder)
+    shutil.copytree(os.path.join(play_dir, "levels"), os.path.join(folder, "levels"))
     if change:
         change(folder)
     return folder
 
 
-def other_level_file(folder):
-    with open(os.path.join(folder, "BRAMBO.DAT"), "r+b") as f:
-        f.seek(1000)
-        f.write(b"\x05")
+def on_another_level_file(data):
+    """The demo as if recorded on a level file no installed set has (its
+    level file's digest changed, the checksum made right)."""
+    header, records = records_of.read(data)
+    r = records_of.Reader(header)
+    r.at = 10
+    r.varint()  # the rules version
+    r.fixed()  # the time of day
+    header = bytearray(header)
+    header[r.at] ^= 0x01
+    return records_of.write(bytes(header), records)
 
 
 def without_an_effect(folder):
@@ -64,7 +75,7 @@ cases = [
      "recorded in the game"),
     ("an editor demo in the game", game, os.path.join(demo_dir, "editor.dem"), play_dir, 2,
      "recorded in the level editor"),
-    ("another level file", game, os.path.join(demo_dir, "levels.dem"), play_copy(other_level_file), 2,
+    ("another level file", game, demo_file("other-levels.dem", on_another_level_file(good)), play_dir, 2,
      "another level file"),
     # A copy of the game outside the build tree, which would lend it the
     # build's effect.

@@ -3,8 +3,12 @@
 
 - the whole path: the checked-in demos submitted (one with the game's own
   --submit), verified, and the board's scores compared with what the game's
-  --verify --json says of each demo; a damaged demo and the editor's demos
-  rejected and kept off the board;
+  --verify --json says of each demo, each on the board of the installed set
+  it was played on and on no other (the demos on the first release's levels
+  on FIRST's, the others on the shipped set's); a damaged demo and the
+  editor's demos rejected and kept off the board;
+- a database of the server before level sets keeps its scores on the
+  shipped set's board;
 - bad requests refused with their status and nothing stored; the rate
   limit; --remove;
 - a server killed with kill -9 in the middle of a verification: on SQLite
@@ -24,6 +28,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -174,6 +179,23 @@ def read(path):
         return f.read()
 
 
+def level_file_digest(path):
+    """The digest the game keeps of a level file (FNV-1a of its length and bytes)."""
+    data = read(path)
+    value = 0xCBF29CE484222325
+    for b in struct.pack("<Q", len(data)) + data:
+        value = ((value ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % value
+
+
+def installed_sets(data):
+    """The level sets of a game data folder: digest -> set name."""
+    sets = {level_file_digest(os.path.join(data, "BRAMBO.DAT")): "BRAMBO"}
+    for path in sorted(glob.glob(os.path.join(data, "levels", "*.DAT"))):
+        sets.setdefault(level_file_digest(path), os.path.basename(path)[:-4])
+    return sets
+
+
 def verify_locally(demo):
     run = subprocess.run([game, "--data-dir", play_dir, "--verify", "--json", demo], capture_output=True, text=True,
                          timeout=120)
@@ -203,7 +225,9 @@ def whole_path():
         ids[GAME_DEMOS[0]] = int(page.group(1))
     check(server.wait(list(ids.values()) + [damaged_id]), "every run is decided")
 
-    boards = {}
+    sets = installed_sets(play_dir)
+    check({"BRAMBO", "FIRST"} <= set(sets.values()), f"the play directory holds the sets of the demos: {sets}")
+    boards, played_on = {}, set()
     for demo, run_id in sorted(ids.items()):
         name = os.path.basename(demo)
         expected = verify_locally(demo)
@@ -213,29 +237,36 @@ def whole_path():
             continue
         if not check(run["status"] == "verified" and expected["verified"], f"{name} verified: {run['reason']}"):
             continue
-        rules = expected["rules"]
-        if rules not in boards:
-            _, _, body = server.request("GET", f"/api/board?levels={expected['levels']}&rules={rules}")
-            boards[rules] = json.loads(body)["scores"]
-        on_board = sorted((s["name"], s["score"], s["level"]) for s in boards[rules] if s["run"] == run_id)
-        wanted = sorted((p["name"], p["score"], p["level"]) for p in expected["players"])
-        check(on_board == wanted, f"{name}: the board has the scores --verify gives: {on_board}")
+        rules, board_set = expected["rules"], sets.get(expected["levels"])
+        played_on.add(board_set)
+        for other in sets.values():
+            if (other, rules) not in boards:
+                _, _, body = server.request("GET", f"/api/board?set={other}&rules={rules}")
+                boards[other, rules] = json.loads(body).get("scores", [])
+            on_board = sorted((s["name"], s["score"], s["level"]) for s in boards[other, rules] if s["run"] == run_id)
+            wanted = sorted((p["name"], p["score"], p["level"]) for p in expected["players"]) if other == board_set else []
+            check(on_board == wanted, f"{name}: the board of {other} has the scores --verify gives it: {on_board}")
         _, _, demo_bytes = server.request("GET", f"/runs/{run_id}.dem")
         check(demo_bytes == read(demo), f"{name}: /runs/{run_id}.dem is the demo as sent")
         status, _, html = server.request("GET", f"/runs/{run_id}")
-        check(status == 200 and all(p["name"].encode() in html for p in expected["players"]),
-              f"{name}: its page names its players")
-    for rules, board in boards.items():
+        board_page = "/" if board_set == "BRAMBO" else f"/?set={board_set}"
+        check(status == 200 and all(p["name"].encode() in html for p in expected["players"]) and
+              f'href="{board_page}"'.encode() in html, f"{name}: its page names its players and links its board")
+    check(played_on == {"BRAMBO", "FIRST"}, f"the demos were played on the shipped set and on FIRST: {played_on}")
+    for (board_set, rules), board in boards.items():
         scores = [s["score"] for s in board]
         check(scores == sorted(scores, reverse=True) and [s["place"] for s in board] == list(range(1, len(board) + 1)),
-              f"the board of rules {rules} is best first, {len(board)} places")
+              f"the board of {board_set}, rules {rules} is best first, {len(board)} places")
     damaged_run = server.run(damaged_id)
     check(damaged_run["status"] == "rejected" and damaged_run["reason"] != "",
           f"a damaged demo is rejected: {damaged_run['reason']}")
     on_board = int(query(db, f"SELECT count(*) FROM scores WHERE run_id = {damaged_id}")[0][0])
     check(on_board == 0, "and has no place on the board")
     status, _, html = server.request("GET", "/")
-    check(status == 200 and b"<table>" in html, "the board's page lists the scores")
+    check(status == 200 and b"<table>" in html and b"the board</h1>" in html, "the board's page lists the scores")
+    status, _, html = server.request("GET", "/?set=FIRST")
+    check(status == 200 and b"<table>" in html and b"the board of FIRST</h1>" in html,
+          "FIRST's board has a page of its own")
     check(not os.listdir(os.path.join(server.dir, "replays")), "the replays' scratch folders are all removed")
     return server
 
@@ -261,6 +292,9 @@ def bad_requests(server):
         ("GET", "/api/board?levels=%3Cscript%3E", None, {}, 400),
         ("GET", "/api/board?rules=abc", None, {}, 400),
         ("GET", "/api/board?rules=0", None, {}, 400),
+        ("GET", "/api/board?set=NOSUCHSET", None, {}, 400),
+        ("GET", "/api/board?set=..%2FBRAMBO", None, {}, 400),
+        ("GET", "/?set=%3Cscript%3E", None, {}, 400),
         ("GET", "/runs/abc", None, {}, 400),
         ("GET", "/runs/99999999", None, {}, 404),
         ("GET", "/runs/99999999.dem", None, {}, 404),
@@ -289,7 +323,8 @@ def bad_requests(server):
 
 
 def other_levels():
-    """A server whose official level file is not the one the demos were played on."""
+    """A server whose sets are not the ones the demos were played on: its
+    shipped level file has a byte changed, and it lacks FIRST."""
     data = os.path.join(scratch, "other-data")
     shutil.copytree(play_dir, data)
     with open(os.path.join(data, "BRAMBO.DAT"), "r+b") as f:
@@ -297,12 +332,58 @@ def other_levels():
         byte = f.read(1)
         f.seek(100)
         f.write(bytes([byte[0] ^ 1]))
+    sets = installed_sets(play_dir)
+    first = next(d for d in GAME_DEMOS if sets.get(verify_locally(d)["levels"]) == "FIRST")
+    os.remove(os.path.join(data, "levels", "FIRST.DAT"))
     server = Server("other-levels", new_database("other"), "--game-data", data)
-    _, answer = server.submit(read(GAME_DEMOS[0]))
-    server.wait([answer["id"]])
-    run = server.run(answer["id"])
-    check(run["status"] == "rejected" and "level file" in run["reason"],
-          f"a run on another level file than the official one is rejected: {run['reason']}")
+    for demo in (GAME_DEMOS[0], first):
+        _, answer = server.submit(read(demo))
+        server.wait([answer["id"]])
+        run = server.run(answer["id"])
+        check(run["status"] == "rejected" and "another level file" in run["reason"],
+              f"{os.path.basename(demo)}, on a level file the server has no set of, is rejected: {run['reason']}")
+    server.stop()
+
+
+# The schema of the server before level sets, with one verified run.
+SCHEMA_1 = {
+    "sqlite": """CREATE TABLE runs (id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL DEFAULT 'queued',
+        demo BLOB NOT NULL, address TEXT NOT NULL, submitted_ms INTEGER NOT NULL, claimed_by TEXT, claimed_ms INTEGER,
+        attempts INTEGER NOT NULL DEFAULT 0, finished_ms INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '',
+        report TEXT NOT NULL DEFAULT '');
+      CREATE INDEX runs_queue ON runs (status, id);""",
+    "postgresql": """CREATE TABLE runs (id BIGSERIAL PRIMARY KEY, status TEXT NOT NULL DEFAULT 'queued',
+        demo BYTEA NOT NULL, address TEXT NOT NULL, submitted_ms BIGINT NOT NULL, claimed_by TEXT, claimed_ms BIGINT,
+        attempts INTEGER NOT NULL DEFAULT 0, finished_ms BIGINT NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '',
+        report TEXT NOT NULL DEFAULT '');
+      CREATE INDEX runs_queue ON runs (id) WHERE status IN ('queued', 'verifying');""",
+}[backend] + """
+      CREATE TABLE scores (run_id BIGINT NOT NULL REFERENCES runs (id) ON DELETE CASCADE, player INTEGER NOT NULL,
+        name TEXT NOT NULL, points BIGINT NOT NULL, level INTEGER NOT NULL, levels TEXT NOT NULL,
+        rules INTEGER NOT NULL, date_ms BIGINT NOT NULL, PRIMARY KEY (run_id, player));
+      CREATE INDEX scores_board ON scores (levels, rules, points DESC);
+      CREATE TABLE schema_version (version INTEGER NOT NULL);
+      INSERT INTO schema_version VALUES (1);
+      INSERT INTO runs (status, demo, address, submitted_ms, finished_ms) VALUES ('verified', 'BRAMDEMO', 'a', 1, 2);
+      INSERT INTO scores VALUES (1, 1, 'OLDTIMER', 4321, 5, '%s', 2, 2);"""
+
+
+def database_before_sets():
+    db = new_database("before_sets")
+    levels = level_file_digest(os.path.join(play_dir, "BRAMBO.DAT"))
+    if pg:
+        pg.sql(db, SCHEMA_1 % levels)
+    else:
+        with sqlite3.connect(db) as connection:
+            connection.executescript(SCHEMA_1 % levels)
+    server = Server("before-sets", db)
+    _, _, body = server.request("GET", "/api/board?rules=2")
+    scores = [(s["name"], s["score"], s["run"]) for s in json.loads(body)["scores"]]
+    check(scores == [("OLDTIMER", 4321, 1)], f"a database from before sets keeps its scores on the shipped board: {scores}")
+    _, _, body = server.request("GET", "/api/board?set=FIRST&rules=2")
+    check(json.loads(body)["scores"] == [], "and on no other")
+    check(query(db, "SELECT level_set, count(*) FROM scores GROUP BY level_set") == [["BRAMBO", "1"]],
+          "its rows are the shipped set's")
     server.stop()
 
 
@@ -380,6 +461,7 @@ try:
     path_server = whole_path()
     bad_requests(path_server)
     other_levels()
+    database_before_sets()
     remove(path_server)
     path_server.stop()
     killed_mid_verification()

@@ -12,6 +12,9 @@
 namespace {
 
 const std::string Official = "909b893b8f7a0a88";
+// The shipped set, the old levels kept under another name, and a copy of
+// the shipped levels (a set made in the editor and never changed).
+const std::vector<InstalledSet> Sets = {{"BRAMBO", Official}, {"FIRST", "1111222233334444"}, {"COPY", Official}};
 const std::string Good =
     R"({"verified": true, "reason": "", "program": "game", "version": "1.0.0", "rules": 2, "levels": "909b893b8f7a0a88",
         "set": "BRAMBO", "players": [{"name": "ANN", "score": 1185, "level": 4, "lives": 3},
@@ -34,15 +37,42 @@ VerifierSetup Limits() {
 }
 
 TEST(Verdict, AVerifiedReportOnTheOfficialLevelsPutsEveryPlayerOnTheBoard) {
-  const Verdict v = JudgeRun(Exited(0, Good), Limits(), Official);
+  const Verdict v = JudgeRun(Exited(0, Good), Limits(), Sets);
   ASSERT_TRUE(v.Verified) << v.Reason;
   EXPECT_EQ(v.Levels, Official);
+  EXPECT_EQ(v.Set, "BRAMBO");
   EXPECT_EQ(v.Rules, 2);
   ASSERT_EQ(v.Scores.size(), 2u);
   EXPECT_EQ(v.Scores[0].Name, "ANN");
   EXPECT_EQ(v.Scores[0].Points, 1185);
   EXPECT_EQ(v.Scores[0].Level, 4);
   EXPECT_EQ(v.Scores[1].Name, "<b>");
+}
+
+// The board is the installed set's with the level file played; the
+// recorded name decides only between sets of equal files, so a game
+// recorded on the shipped levels of an older release goes on the board of
+// the set that keeps them.
+TEST(Verdict, ARunGoesOnTheBoardOfTheInstalledSetWithItsLevelFile) {
+  const struct {
+    std::string Levels, Recorded, Board;
+  } cases[] = {
+      {Official, "BRAMBO", "BRAMBO"},
+      {"1111222233334444", "BRAMBO", "FIRST"},
+      {"1111222233334444", "FIRST", "FIRST"},
+      {Official, "COPY", "COPY"},
+      {Official, "copy", "COPY"},
+      {Official, "GONE", "BRAMBO"},
+  };
+  for (const auto& c : cases) {
+    std::string report = Good;
+    report.replace(report.find(Official), Official.size(), c.Levels);
+    report.replace(report.find(R"("set": "BRAMBO")"), 15, R"("set": ")" + c.Recorded + "\"");
+    const Verdict v = JudgeRun(Exited(0, report), Limits(), Sets);
+    ASSERT_TRUE(v.Verified) << v.Reason;
+    EXPECT_EQ(v.Set, c.Board) << c.Levels << " " << c.Recorded;
+    EXPECT_EQ(v.Levels, c.Levels);
+  }
 }
 
 TEST(Verdict, EverythingElseIsRejectedWithItsReason) {
@@ -65,7 +95,7 @@ TEST(Verdict, EverythingElseIsRejectedWithItsReason) {
        "The demo went out of step"},
       {Exited(1, Good), "the replay did not go as recorded"},  // a report that contradicts its exit code
       {Exited(0, with("909b893b8f7a0a88", "0123456789abcdef")),
-       "the game was played on another level file (0123456789abcdef), not the official one"},
+       "the game was played on another level file (0123456789abcdef), not one of this server's sets"},
       {Exited(0, with(R"("program": "game")", R"("program": "editor")")), "the demo was not recorded in the game"},
       {Exited(0, with("16368", "100001")), "the game is longer than 100000 retraces"},
       {Exited(0, with(R"("score": 1185)", R"("score": "lots")")), "the verifier's report is incomplete"},
@@ -78,7 +108,7 @@ TEST(Verdict, EverythingElseIsRejectedWithItsReason) {
       {none, "the verifier could not be started: no such program"},
   };
   for (const auto& c : cases) {
-    const Verdict v = JudgeRun(c.Run, Limits(), Official);
+    const Verdict v = JudgeRun(c.Run, Limits(), Sets);
     EXPECT_FALSE(v.Verified) << c.Reason;
     EXPECT_EQ(v.Reason, c.Reason);
     EXPECT_TRUE(v.Scores.empty());
