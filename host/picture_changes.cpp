@@ -56,6 +56,16 @@ bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_
   return any;
 }
 
+bool TakeChangedRows(ShownPicture& shown, bool whole, const uint8_t* frame, const uint8_t* dac, ChangedRows& changed) {
+  if (whole)
+    changed.fill(RowSpan{0, ScreenWidth});
+  else if (!FindChangedRows(shown.Frame, shown.Dac, frame, dac, changed))
+    return false;
+  std::memcpy(shown.Frame, frame, sizeof shown.Frame);
+  std::memcpy(shown.Dac, dac, sizeof shown.Dac);
+  return true;
+}
+
 std::vector<PictureRect> ChangedRects(const ChangedRows& changed, int overhead) {
   std::vector<PictureRect> rects;
   auto area = [](int left, int right, int top, int bottom) { return (right - left) * (bottom - top); };

@@ -21,6 +21,17 @@ using ChangedRows = std::array<RowSpan, ScreenHeight>;
 bool FindChangedRows(const uint8_t* shown, const uint8_t* shownDac, const uint8_t* frame, const uint8_t* dac,
                      ChangedRows& changed);
 
+// The picture a host showed last, as it looked: its pixels and its colours.
+struct ShownPicture {
+  uint8_t Frame[ScreenWidth * ScreenHeight];
+  uint8_t Dac[768];
+};
+
+// The rows of 'frame' seen through 'dac' that need drawing over 'shown'
+// (every row when 'whole', as after the window lost what it showed);
+// 'shown' becomes this picture. False when nothing needs drawing.
+bool TakeChangedRows(ShownPicture& shown, bool whole, const uint8_t* frame, const uint8_t* dac, ChangedRows& changed);
+
 // A rectangle of the picture, [Left, Right) x [Top, Bottom).
 struct PictureRect {
   int Left, Top, Right, Bottom;

@@ -33,8 +33,7 @@ SDL_Rect Picture;               // the 4:3 rectangle, in drawable pixels from th
 int LayoutWidth, LayoutHeight;  // the drawable size it was laid out for
 int ShownHeight;                // of the drawable's rows, the ones the window shows
 bool RedrawAll = true;          // the whole window, borders too, whatever changed
-uint8_t LastFrame[ScreenWidth * ScreenHeight];
-uint8_t LastDac[768];
+ShownPicture Shown;
 // Without a GPU: the scale steps of the picture's columns and rows, and
 // each picture row scaled to the picture's width, in the surface's format
 // (a screen row across an edge between picture rows blends two of them).
@@ -254,12 +253,7 @@ void HostPresent() {
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
   ChangedRows changed;
-  if (RedrawAll)
-    changed.fill(RowSpan{0, ScreenWidth});
-  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed))
-    return;
-  std::memcpy(LastFrame, frame, sizeof frame);
-  std::memcpy(LastDac, dac, sizeof LastDac);
+  if (!TakeChangedRows(Shown, RedrawAll, frame, dac, changed)) return;
   // What could not be drawn is drawn whole next time.
   RedrawAll = !(Software ? DrawIntoWindow(changed, frame, dac) : DrawWithRenderer(changed, frame, dac));
 }

@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "host/event_queue.h"
@@ -22,8 +21,7 @@ namespace {
 double MotionRestX, MotionRestY;  // fractions of driver units
 bool ScreenOpen;
 bool RedrawAll = true;
-uint8_t LastFrame[ScreenWidth * ScreenHeight];
-uint8_t LastDac[768];
+ShownPicture Shown;
 uint32_t Rgba[ScreenWidth * ScreenHeight];  // the picture as the canvas holds it
 // What one more rectangle handed to the page costs, in pixels sent instead.
 constexpr int RectOverhead = 2048;
@@ -128,12 +126,7 @@ void HostPresent() {
   MachineShownFrame(frame);
   const uint8_t* dac = VgaDacTable();
   ChangedRows changed;
-  if (RedrawAll)
-    changed.fill(RowSpan{0, ScreenWidth});
-  else if (!FindChangedRows(LastFrame, LastDac, frame, dac, changed))
-    return;
-  std::memcpy(LastFrame, frame, sizeof frame);
-  std::memcpy(LastDac, dac, sizeof LastDac);
+  if (!TakeChangedRows(Shown, RedrawAll, frame, dac, changed)) return;
   RedrawAll = false;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
