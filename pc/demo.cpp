@@ -442,11 +442,12 @@ void EnterScratchCopy(const std::string (&embedded)[2], const bool (&present)[2]
     closedir(dir);
   }
   // A set of levels/ comes along: its level file, and its hall of fame as
-  // recorded. (A demo of the shipped levels of an earlier release plays on
-  // the kept copy of them in levels/, under the shipped set's name.)
+  // recorded. (A demo of an earlier release's levels plays on the retired
+  // level file of levels/retired/, under the recorded set's name.)
   if (CurrentLevelSet.LevelFile.rfind(std::string(LevelSetFolder) + "/", 0) == 0) {
     std::string bytes;
     mkdir((ScratchDir + "/" + LevelSetFolder).c_str(), 0700);
+    mkdir((ScratchDir + "/" + RetiredLevelFolder).c_str(), 0700);
     if (DosReadRegularFile(DosResolveName(CurrentLevelSet.LevelFile), 16u << 20, bytes))
       WriteScratchFile(CurrentLevelSet.LevelFile, bytes);
   }
@@ -468,6 +469,7 @@ void RemoveFolder(const std::string& folder) {
 
 void RemoveScratchCopy() {
   if (ScratchDir.empty()) return;
+  RemoveFolder(ScratchDir + "/" + RetiredLevelFolder);
   RemoveFolder(ScratchDir + "/" + LevelSetFolder);
   RemoveFolder(ScratchDir);
   ScratchDir.clear();

@@ -172,5 +172,19 @@ bool UseLevelSetWithDigest(uint64_t digest, const std::string& name) {
       return true;
     }
   }
+  // A retired file plays with the named set's hall of fame, a file name
+  // the demo gives: only a set's name is one.
+  if (!LevelSetNameValid(name)) return false;
+  for (const std::string& retired : LevelSetFileNames(RetiredLevelFolder)) {
+    LevelSet set;
+    set.Name = name;
+    set.LevelFile = std::string(RetiredLevelFolder) + "/" + retired + ".DAT";
+    if (!DosFileExists(set.LevelFile)) set.LevelFile = std::string(RetiredLevelFolder) + "/" + retired + ".dat";
+    set.HighScoreFile = strcasecmp(name.c_str(), ShippedSetName) == 0 ? "BRAMBO.HI" : SetFile(name, ".HI");
+    set.Levels = LevelSetRecords(set.LevelFile);
+    if (set.Levels == 0 || LevelFileDigestOf(set.LevelFile) != digest) continue;
+    CurrentLevelSet = set;
+    return true;
+  }
   return false;
 }

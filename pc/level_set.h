@@ -9,6 +9,9 @@
 
 constexpr const char* ShippedSetName = "BRAMBO";
 constexpr const char* LevelSetFolder = "levels";
+// Retired level files (levels/retired/NAME.DAT): earlier releases of sets,
+// never listed or offered as sets, kept so that old demos find their levels.
+constexpr const char* RetiredLevelFolder = "levels/retired";
 
 // The set in use: its name, its level file, its hall-of-fame file and the
 // records its level file holds (1 to 80). The shipped set until one is chosen.
@@ -67,5 +70,6 @@ uint64_t LevelFileDigest();
 // A demo's set: makes the installed set whose level file has 'digest' the
 // one in use, the one called 'name' when several have (a fresh copy of the
 // shipped levels has their digest), under the recorded 'name' (which makes
-// its passwords); false when none has.
+// its passwords), else the retired level file with it, with the hall of
+// fame of the set 'name'; false when none has.
 bool UseLevelSetWithDigest(uint64_t digest, const std::string& name);

@@ -48,12 +48,13 @@ void ShowBoard(Site& site, const httplib::Request& req, httplib::Response& res) 
                      ", level file " + levels + ", rules version " + rules +
                      ". <a href=\"/api/board?set=" + HtmlEscape(UrlEncode(query.Set)) + "&amp;levels=" + levels +
                      "&amp;rules=" + rules + "\">JSON</a></p>\n";
-  if (site.Settings.Sets.size() > 1) {
-    body += "<p>Boards:";
-    for (const InstalledSet& other : site.Settings.Sets)
-      body += " <a href=\"" + HtmlEscape(BoardPath(other.Name)) + "\">" + HtmlEscape(other.Name) + "</a>";
-    body += "</p>\n";
-  }
+  std::string boards;
+  for (const InstalledSet& other : site.Settings.Sets)
+    if (!other.Retired && other.Name != ShippedSetName)
+      boards += " <a href=\"" + HtmlEscape(BoardPath(other.Name)) + "\">" + HtmlEscape(other.Name) + "</a>";
+  if (!boards.empty())
+    body += "<p>Boards: <a href=\"" + HtmlEscape(BoardPath(ShippedSetName)) + "\">" + ShippedSetName + "</a>" + boards +
+            "</p>\n";
   const std::vector<Score> board = site.Db.Board(query.Set, levels, query.Rules, BoardLength);
   if (board.empty()) {
     body += "<p>No verified games yet.</p>\n";

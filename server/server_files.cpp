@@ -57,15 +57,16 @@ std::string DigestOf(const std::string& bytes) {
   return hex;
 }
 
-// The sets of GameData/levels/, sorted by name, as the game finds them
-// there (a name it could not play is no set).
-void AddLevelsFolderSets(const std::string& gameData, std::vector<InstalledSet>& sets) {
-  const std::string folder = gameData + "/" + LevelSetFolder;
+// The sets of GameData/levels/ (or the retired level files of
+// levels/retired/), sorted by name, as the game finds them there (a name
+// it could not play is no set).
+void AddLevelsFolderSets(const std::string& gameData, const char* levelsFolder, std::vector<InstalledSet>& sets) {
+  const std::string folder = gameData + "/" + levelsFolder;
   for (const std::string& name : LevelSetFileNames(folder)) {
     std::string bytes, ignored;
     if (ReadLevelFile(folder + "/" + name + ".DAT", bytes, ignored) ||
         ReadLevelFile(folder + "/" + name + ".dat", bytes, ignored))
-      sets.push_back(InstalledSet{name, DigestOf(bytes)});
+      sets.push_back(InstalledSet{name, DigestOf(bytes), std::strcmp(levelsFolder, RetiredLevelFolder) == 0});
   }
 }
 
@@ -111,7 +112,8 @@ bool PrepareServerFiles(const ServerOptions& options, ServerFiles& files, std::s
       !ReadLevelFile(options.GameData + "/BRAMBO.DAT", bytes, error))
     return false;
   files.Sets = {InstalledSet{ShippedSetName, DigestOf(bytes)}};
-  AddLevelsFolderSets(options.GameData, files.Sets);
+  AddLevelsFolderSets(options.GameData, LevelSetFolder, files.Sets);
+  AddLevelsFolderSets(options.GameData, RetiredLevelFolder, files.Sets);
   RemoveStaleReplays(files.ReplaysDir, options.TimeoutSeconds);
   return true;
 }

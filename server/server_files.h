@@ -7,15 +7,18 @@
 
 #include "server/options.h"
 
-// A level set the game's data holds: runs on it go on its own board.
+// A level set the game's data holds: runs on it go on its own board. A
+// retired level file (GameData/levels/retired/NAME.DAT) is no set: runs on
+// it go on the board of the set they were recorded on.
 struct InstalledSet {
   std::string Name;    // BRAMBO for GameData/BRAMBO.DAT, else NAME of GameData/levels/NAME.DAT
   std::string Digest;  // of its level file, as the game writes it (16 hex digits)
+  bool Retired = false;
 };
 
 struct ServerFiles {
   std::string ReplaysDir;          // DIR/replays
-  std::vector<InstalledSet> Sets;  // the shipped set first, then levels/ by name
+  std::vector<InstalledSet> Sets;  // the shipped set first, then levels/ by name, then levels/retired/
 };
 
 // Makes the folders, takes the digests of the game data's level sets and

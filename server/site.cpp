@@ -58,7 +58,7 @@ bool ReadBoardQuery(Site& site, const httplib::Request& req, BoardQuery& query, 
   }
   query.Levels.clear();
   for (const InstalledSet& set : site.Settings.Sets)
-    if (strcasecmp(set.Name.c_str(), query.Set.c_str()) == 0) {
+    if (!set.Retired && strcasecmp(set.Name.c_str(), query.Set.c_str()) == 0) {
       query.Set = set.Name;
       query.Levels = set.Digest;
     }

@@ -58,12 +58,18 @@ bool Get(const json& object, const char* key, T& value) {
 const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::string& levels,
                               const std::string& recorded) {
   const InstalledSet* found = nullptr;
+  bool retired = false;
   for (const InstalledSet& set : sets) {
     if (set.Digest != levels) continue;
+    retired |= set.Retired;
+    if (set.Retired) continue;
     if (strcasecmp(set.Name.c_str(), recorded.c_str()) == 0) return &set;
     if (found == nullptr) found = &set;
   }
-  return found;
+  if (found != nullptr || !retired) return found;
+  for (const InstalledSet& set : sets)
+    if (!set.Retired && strcasecmp(set.Name.c_str(), recorded.c_str()) == 0) return &set;
+  return nullptr;
 }
 
 Verdict JudgeRun(const VerifierRun& run, const VerifierSetup& setup, const std::vector<InstalledSet>& sets) {

@@ -10,7 +10,8 @@
 
 // The installed set a run was played on: the one with the level file
 // 'levels', the one called 'recorded' (its recorded set) among several;
-// null when none has it. For the verdict and the run's page.
+// on a retired level file, the set called 'recorded'; null when none has
+// it. For the verdict and the run's page.
 const InstalledSet* SetPlayed(const std::vector<InstalledSet>& sets, const std::string& levels,
                               const std::string& recorded);
 

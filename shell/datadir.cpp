@@ -111,18 +111,23 @@ static bool CopyShippedFile(const std::string& shared, const std::string& file) 
   return reason == 0;
 }
 
-// The shipped level sets that the directory lacks; a set that cannot be
-// copied is only missing from the choice.
-static void CopyShippedSets(const std::string& shared) {
-  DIR* folder = opendir((shared + "/" + LevelSetFolder).c_str());
-  if (folder == nullptr) return;
-  while (const dirent* entry = readdir(folder)) {
-    const std::string file = std::string(LevelSetFolder) + "/" + entry->d_name;
-    if (entry->d_name[0] == '.' || DosFileExists(file)) continue;
+// The shipped level sets (or retired level files, of 'folder') that the
+// directory lacks; a set that cannot be copied is only missing from the
+// choice (a retired file: the demos on it are refused).
+static void CopyShippedSets(const std::string& shared, const std::string& folder) {
+  DIR* dir = opendir((shared + "/" + folder).c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string file = folder + "/" + entry->d_name;
+    struct stat info;
+    if (entry->d_name[0] == '.' || stat((shared + "/" + file).c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        DosFileExists(file))
+      continue;
     mkdir(LevelSetFolder, 0755);
+    mkdir(folder.c_str(), 0755);
     CopyShippedFile(shared, file);
   }
-  closedir(folder);
+  closedir(dir);
 }
 
 bool EnterDataDir(const std::string& dir, const std::string& shared, const std::string& levelFile, std::string& error) {
@@ -142,7 +147,10 @@ bool EnterDataDir(const std::string& dir, const std::string& shared, const std::
     if (before >= 0) close(before);
     return false;
   }
-  if (!shared.empty()) CopyShippedSets(shared);
+  if (!shared.empty()) {
+    CopyShippedSets(shared, LevelSetFolder);
+    CopyShippedSets(shared, RetiredLevelFolder);
+  }
   if (before >= 0) close(before);
   DosAppendDirectory(shared);
   return true;
