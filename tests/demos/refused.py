@@ -23,7 +23,7 @@ def demo_file(name, data):
 
 
 def play_copy(change=None):
-    """The play directory's files and its level sets (levels.dem is on FIRST)."""
+    """The play directory's files and its level sets (levels.dem is on the retired FIRST)."""
     folder = tempfile.mkdtemp(dir=scratch)
     for name in os.listdir(play_dir):
         if name.upper() not in ("BRAMBO.INI", "BRAMBO.HI") and os.path.isfile(os.path.join(play_dir, name)):

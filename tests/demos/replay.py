@@ -7,8 +7,9 @@ older rules version must never go out of step; those of the newest are
 recorded again with tools/demos/record.sh when the change is meant.
 
 Every rules version has its four demos; those of rules 1 and 2 without a
-suffix were played on the first release's levels and replay on the set
-FIRST that keeps them, and the newest version also has its four on the
+suffix were played on the first release's levels and replay on the
+retired level file FIRST that keeps them, and the newest version also has
+its four on the
 shipped levels as they are (a suffix such as -reordered when an older
 version's demos of the same rules came first), which the server's tests
 and others that need the shipped set use."""
@@ -49,7 +50,7 @@ def recorded_level_file(path):
 
 
 shipped = level_file_digest(os.path.join(play_dir, "BRAMBO.DAT"))
-first = level_file_digest(os.path.join(play_dir, "levels", "FIRST.DAT"))
+first = level_file_digest(os.path.join(play_dir, "levels", "retired", "FIRST.DAT"))
 names = sorted(n for n in os.listdir(demo_dir) if n.endswith(".dem"))
 of = {}  # (kind, rules, level file digest) -> a demo's name
 for name in names:

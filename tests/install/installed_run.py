@@ -72,10 +72,11 @@ try:
     check(not left, "files written into the working directory: %r" % list(left))
     check(os.path.isdir(data), "no data directory " + data)
     first = snapshot(data)
-    check(set(first) == {"BRAMBO.DAT", "BRAMBO.INI", "BRAMBO.HI", "levels/ENCORE.DAT", "levels/FIRST.DAT"},
+    check(set(first) == {"BRAMBO.DAT", "BRAMBO.INI", "BRAMBO.HI", "levels/ENCORE.DAT",
+                          "levels/retired/FIRST.DAT", "levels/retired/ENCORE-1.DAT"},
           "the data directory holds %r" % list(first))
     check(first["BRAMBO.DAT"] == shipped["BRAMBO.DAT"], "BRAMBO.DAT is not the shipped level file")
-    for kept in ("levels/ENCORE.DAT", "levels/FIRST.DAT"):
+    for kept in ("levels/ENCORE.DAT", "levels/retired/FIRST.DAT", "levels/retired/ENCORE-1.DAT"):
         check(first.get(kept) == shipped[kept], "the level set %s is not the shipped one" % kept)
 
     # A level file of the player's own is kept, and so is everything else.

@@ -131,6 +131,27 @@ TEST_F(LevelSetTest, ADemosSetIsFoundByItsDigest) {
   EXPECT_FALSE(UseLevelSetWithDigest(zeta + 1, "ZETA"));
 }
 
+// A retired level file is no set, and found after the sets: it plays under
+// the recorded name with that set's hall of fame, which only a set's name
+// can give.
+TEST_F(LevelSetTest, ARetiredLevelFileIsFoundByDigestAndListedNowhere) {
+  std::filesystem::create_directories("levels/retired");
+  WriteFileBytes("levels/retired/OLD-1.DAT", Records(20, 3));
+  WriteFileBytes("levels/retired/SAME.DAT", ReadFileBytes("BRAMBO.DAT"));
+  const uint64_t old = LevelFileDigestOf("levels/retired/OLD-1.DAT");
+  ASSERT_EQ(InstalledLevelSets().size(), 1u);
+  ASSERT_TRUE(UseLevelSetWithDigest(old, "ENCORE"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "levels/retired/OLD-1.DAT");
+  EXPECT_EQ(CurrentLevelSet.Name, "ENCORE");
+  EXPECT_EQ(CurrentLevelSet.HighScoreFile, "levels/ENCORE.HI");
+  EXPECT_EQ(CurrentLevelSet.Levels, 20);
+  ASSERT_TRUE(UseLevelSetWithDigest(old, "BRAMBO"));
+  EXPECT_EQ(CurrentLevelSet.HighScoreFile, "BRAMBO.HI");
+  ASSERT_TRUE(UseLevelSetWithDigest(LevelFileDigestOf("BRAMBO.DAT"), "SAME"));
+  EXPECT_EQ(CurrentLevelSet.LevelFile, "BRAMBO.DAT") << "an installed set before a retired file";
+  EXPECT_FALSE(UseLevelSetWithDigest(old, "../ESCAPE"));
+}
+
 TEST_F(LevelSetTest, ALevelFileGivenByPathIsInstalledUnderItsName) {
   std::filesystem::create_directory("elsewhere");
   WriteFileBytes("elsewhere/HARD.DAT", Records(20, 4));

@@ -4,8 +4,9 @@
 - the whole path: the checked-in demos submitted (one with the game's own
   --submit), verified, and the board's scores compared with what the game's
   --verify --json says of each demo, each on the board of the installed set
-  it was played on and on no other (the demos on the first release's levels
-  on FIRST's, the others on the shipped set's); a damaged demo and the
+  it was played on and on no other (the demos on the first release's levels,
+  which replay on the retired level file FIRST, on the shipped set's board
+  of that level file); a damaged demo and the
   editor's demos rejected and kept off the board;
 - a database of the server before level sets keeps its scores on the
   shipped set's board;
@@ -196,6 +197,12 @@ def installed_sets(data):
     return sets
 
 
+def retired_files(data):
+    """The retired level files of a game data folder: digest -> name."""
+    return {level_file_digest(path): os.path.basename(path)[:-4]
+            for path in sorted(glob.glob(os.path.join(data, "levels", "retired", "*.DAT")))}
+
+
 def verify_locally(demo):
     run = subprocess.run([game, "--data-dir", play_dir, "--verify", "--json", demo], capture_output=True, text=True,
                          timeout=120)
@@ -225,8 +232,11 @@ def whole_path():
         ids[GAME_DEMOS[0]] = int(page.group(1))
     check(server.wait(list(ids.values()) + [damaged_id]), "every run is decided")
 
-    sets = installed_sets(play_dir)
-    check({"BRAMBO", "FIRST"} <= set(sets.values()), f"the play directory holds the sets of the demos: {sets}")
+    sets, retired = installed_sets(play_dir), retired_files(play_dir)
+    check("FIRST" in retired.values() and "FIRST" not in sets.values(),
+          f"the play directory holds the demos' level files, FIRST retired: {sets} {retired}")
+    # Every set's board of its own level file and of each retired one.
+    keys = [(name, digest) for digest, name in sets.items()] + [(name, digest) for name in sets.values() for digest in retired]
     boards, played_on = {}, set()
     for demo, run_id in sorted(ids.items()):
         name = os.path.basename(demo)
@@ -237,15 +247,18 @@ def whole_path():
             continue
         if not check(run["status"] == "verified" and expected["verified"], f"{name} verified: {run['reason']}"):
             continue
-        rules, board_set = expected["rules"], sets.get(expected["levels"])
-        played_on.add(board_set)
-        for other in sets.values():
-            if (other, rules) not in boards:
-                _, _, body = server.request("GET", f"/api/board?set={other}&rules={rules}")
-                boards[other, rules] = json.loads(body).get("scores", [])
-            on_board = sorted((s["name"], s["score"], s["level"]) for s in boards[other, rules] if s["run"] == run_id)
-            wanted = sorted((p["name"], p["score"], p["level"]) for p in expected["players"]) if other == board_set else []
-            check(on_board == wanted, f"{name}: the board of {other} has the scores --verify gives it: {on_board}")
+        rules, levels = expected["rules"], expected["levels"]
+        board_set = expected["set"] if levels in retired else sets.get(levels)
+        played_on.add(retired.get(levels, board_set))
+        for other, digest in keys:
+            if (other, digest, rules) not in boards:
+                _, _, body = server.request("GET", f"/api/board?set={other}&levels={digest}&rules={rules}")
+                boards[other, digest, rules] = json.loads(body).get("scores", [])
+            on_board = sorted((s["name"], s["score"], s["level"]) for s in boards[other, digest, rules]
+                              if s["run"] == run_id)
+            wanted = (sorted((p["name"], p["score"], p["level"]) for p in expected["players"])
+                      if (other, digest) == (board_set, levels) else [])
+            check(on_board == wanted, f"{name}: the board of {other} on {digest} has the scores --verify gives it: {on_board}")
         _, _, demo_bytes = server.request("GET", f"/runs/{run_id}.dem")
         check(demo_bytes == read(demo), f"{name}: /runs/{run_id}.dem is the demo as sent")
         status, _, html = server.request("GET", f"/runs/{run_id}")
@@ -253,7 +266,7 @@ def whole_path():
         check(status == 200 and all(p["name"].encode() in html for p in expected["players"]) and
               f'href="{board_page}"'.encode() in html, f"{name}: its page names its players and links its board")
     check(played_on == {"BRAMBO", "FIRST"}, f"the demos were played on the shipped set and on FIRST: {played_on}")
-    for (board_set, rules), board in boards.items():
+    for (board_set, _, rules), board in boards.items():
         scores = [s["score"] for s in board]
         check(scores == sorted(scores, reverse=True) and [s["place"] for s in board] == list(range(1, len(board) + 1)),
               f"the board of {board_set}, rules {rules} is best first, {len(board)} places")
@@ -264,9 +277,12 @@ def whole_path():
     check(on_board == 0, "and has no place on the board")
     status, _, html = server.request("GET", "/")
     check(status == 200 and b"<table>" in html and b"the board</h1>" in html, "the board's page lists the scores")
-    status, _, html = server.request("GET", "/?set=FIRST")
-    check(status == 200 and b"<table>" in html and b"the board of FIRST</h1>" in html,
-          "FIRST's board has a page of its own")
+    first = next(digest for digest, name in retired.items() if name == "FIRST")
+    status, _, html = server.request("GET", f"/?levels={first}")
+    check(status == 200 and b"<table>" in html and b"the board</h1>" in html and b"FIRST" not in html,
+          "the first release's games have the shipped set's board of their level file, which names no FIRST")
+    status, _, _ = server.request("GET", "/?set=FIRST")
+    check(status == 400, f"a retired level file has no board of its own: {status}")
     check(not os.listdir(os.path.join(server.dir, "replays")), "the replays' scratch folders are all removed")
     return server
 
@@ -324,7 +340,7 @@ def bad_requests(server):
 
 def other_levels():
     """A server whose sets are not the ones the demos were played on: its
-    shipped level file has a byte changed, and it lacks FIRST."""
+    shipped level file has a byte changed, and it lacks the retired FIRST."""
     data = os.path.join(scratch, "other-data")
     shutil.copytree(play_dir, data)
     with open(os.path.join(data, "BRAMBO.DAT"), "r+b") as f:
@@ -332,9 +348,9 @@ def other_levels():
         byte = f.read(1)
         f.seek(100)
         f.write(bytes([byte[0] ^ 1]))
-    sets = installed_sets(play_dir)
-    first = next(d for d in GAME_DEMOS if sets.get(verify_locally(d)["levels"]) == "FIRST")
-    os.remove(os.path.join(data, "levels", "FIRST.DAT"))
+    retired = retired_files(play_dir)
+    first = next(d for d in GAME_DEMOS if retired.get(verify_locally(d)["levels"]) == "FIRST")
+    os.remove(os.path.join(data, "levels", "retired", "FIRST.DAT"))
     server = Server("other-levels", new_database("other"), "--game-data", data)
     for demo in (GAME_DEMOS[0], first):
         _, answer = server.submit(read(demo))
@@ -380,7 +396,7 @@ def database_before_sets():
     _, _, body = server.request("GET", "/api/board?rules=2")
     scores = [(s["name"], s["score"], s["run"]) for s in json.loads(body)["scores"]]
     check(scores == [("OLDTIMER", 4321, 1)], f"a database from before sets keeps its scores on the shipped board: {scores}")
-    _, _, body = server.request("GET", "/api/board?set=FIRST&rules=2")
+    _, _, body = server.request("GET", "/api/board?set=ENCORE&rules=2")
     check(json.loads(body)["scores"] == [], "and on no other")
     check(query(db, "SELECT level_set, count(*) FROM scores GROUP BY level_set") == [["BRAMBO", "1"]],
           "its rows are the shipped set's")

@@ -12,9 +12,10 @@
 namespace {
 
 const std::string Official = "909b893b8f7a0a88";
-// The shipped set, the old levels kept under another name, and a copy of
-// the shipped levels (a set made in the editor and never changed).
-const std::vector<InstalledSet> Sets = {{"BRAMBO", Official}, {"FIRST", "1111222233334444"}, {"COPY", Official}};
+// The shipped set, a copy of the shipped levels (a set made in the editor
+// and never changed), and the old levels kept as a retired level file.
+const std::vector<InstalledSet> Sets = {
+    {"BRAMBO", Official}, {"COPY", Official}, {"FIRST", "1111222233334444", true}};
 const std::string Good =
     R"({"verified": true, "reason": "", "program": "game", "version": "1.0.0", "rules": 2, "levels": "909b893b8f7a0a88",
         "set": "BRAMBO", "players": [{"name": "ANN", "score": 1185, "level": 4, "lives": 3},
@@ -50,16 +51,19 @@ TEST(Verdict, AVerifiedReportOnTheOfficialLevelsPutsEveryPlayerOnTheBoard) {
 }
 
 // The board is the installed set's with the level file played; the
-// recorded name decides only between sets of equal files, so a game
-// recorded on the shipped levels of an older release goes on the board of
-// the set that keeps them.
+// recorded name decides only between sets of equal files. A game on a
+// retired level file (the shipped levels of an older release) goes on the
+// board of the set it was recorded on, when the server has that set: a
+// retired file has no board of its own.
 TEST(Verdict, ARunGoesOnTheBoardOfTheInstalledSetWithItsLevelFile) {
   const struct {
     std::string Levels, Recorded, Board;
   } cases[] = {
       {Official, "BRAMBO", "BRAMBO"},
-      {"1111222233334444", "BRAMBO", "FIRST"},
-      {"1111222233334444", "FIRST", "FIRST"},
+      {"1111222233334444", "BRAMBO", "BRAMBO"},
+      {"1111222233334444", "copy", "COPY"},
+      {"1111222233334444", "FIRST", ""},
+      {"1111222233334444", "GONE", ""},
       {Official, "COPY", "COPY"},
       {Official, "copy", "COPY"},
       {Official, "GONE", "BRAMBO"},
@@ -69,6 +73,11 @@ TEST(Verdict, ARunGoesOnTheBoardOfTheInstalledSetWithItsLevelFile) {
     report.replace(report.find(Official), Official.size(), c.Levels);
     report.replace(report.find(R"("set": "BRAMBO")"), 15, R"("set": ")" + c.Recorded + "\"");
     const Verdict v = JudgeRun(Exited(0, report), Limits(), Sets);
+    if (c.Board.empty()) {
+      EXPECT_FALSE(v.Verified) << c.Recorded;
+      EXPECT_NE(v.Reason.find("not one of this server's sets"), std::string::npos) << v.Reason;
+      continue;
+    }
     ASSERT_TRUE(v.Verified) << v.Reason;
     EXPECT_EQ(v.Set, c.Board) << c.Levels << " " << c.Recorded;
     EXPECT_EQ(v.Levels, c.Levels);
