@@ -7,7 +7,8 @@
 # the change. A suffix keeps the newest version's demos of older level
 # files beside new ones (-reordered: recorded on the shipped levels after
 # levels 21-80 were put in climbing order; the others of rules 2 are on
-# the first release's levels, installed as the set FIRST).
+# the first release's levels, kept as the retired level file
+# levels/retired/FIRST.DAT).
 #   tools/demos/record.sh [build dir [name suffix]]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
