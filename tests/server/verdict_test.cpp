@@ -14,8 +14,7 @@ namespace {
 const std::string Official = "909b893b8f7a0a88";
 // The shipped set, a copy of the shipped levels (a set made in the editor
 // and never changed), and the old levels kept as a retired level file.
-const std::vector<InstalledSet> Sets = {
-    {"BRAMBO", Official}, {"COPY", Official}, {"FIRST", "1111222233334444", true}};
+const std::vector<InstalledSet> Sets = {{"BRAMBO", Official}, {"COPY", Official}, {"FIRST", "1111222233334444", true}};
 const std::string Good =
     R"({"verified": true, "reason": "", "program": "game", "version": "1.0.0", "rules": 2, "levels": "909b893b8f7a0a88",
         "set": "BRAMBO", "players": [{"name": "ANN", "score": 1185, "level": 4, "lives": 3},
@@ -59,14 +58,10 @@ TEST(Verdict, ARunGoesOnTheBoardOfTheInstalledSetWithItsLevelFile) {
   const struct {
     std::string Levels, Recorded, Board;
   } cases[] = {
-      {Official, "BRAMBO", "BRAMBO"},
-      {"1111222233334444", "BRAMBO", "BRAMBO"},
-      {"1111222233334444", "copy", "COPY"},
-      {"1111222233334444", "FIRST", ""},
-      {"1111222233334444", "GONE", ""},
-      {Official, "COPY", "COPY"},
-      {Official, "copy", "COPY"},
-      {Official, "GONE", "BRAMBO"},
+      {Official, "BRAMBO", "BRAMBO"},       {"1111222233334444", "BRAMBO", "BRAMBO"},
+      {"1111222233334444", "copy", "COPY"}, {"1111222233334444", "FIRST", ""},
+      {"1111222233334444", "GONE", ""},     {Official, "COPY", "COPY"},
+      {Official, "copy", "COPY"},           {Official, "GONE", "BRAMBO"},
   };
   for (const auto& c : cases) {
     std::string report = Good;
