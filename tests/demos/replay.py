@@ -12,7 +12,8 @@ retired level file FIRST that keeps them, and the newest version also has
 its four on the
 shipped levels as they are (a suffix such as -reordered when an older
 version's demos of the same rules came first), which the server's tests
-and others that need the shipped set use."""
+and others that need the shipped set use. encore-rules3.dem is a short game
+on ENCORE as first released, which replays on the retired ENCORE-1.DAT."""
 import os
 import re
 import struct
@@ -51,6 +52,7 @@ def recorded_level_file(path):
 
 shipped = level_file_digest(os.path.join(play_dir, "BRAMBO.DAT"))
 first = level_file_digest(os.path.join(play_dir, "levels", "retired", "FIRST.DAT"))
+encore_1 = level_file_digest(os.path.join(play_dir, "levels", "retired", "ENCORE-1.DAT"))
 names = sorted(n for n in os.listdir(demo_dir) if n.endswith(".dem"))
 of = {}  # (kind, rules, level file digest) -> a demo's name
 for name in names:
@@ -66,6 +68,9 @@ for rules in range(1, NEWEST_RULES + 1):
             if (kind, rules, digest) not in of:
                 print("FAILED no demo of %s under rules %d on %s" % (kind, rules, where))
                 failed = True
+if ("encore", 3, encore_1) not in of:
+    print("FAILED no demo of encore under rules 3 on the first release of ENCORE")
+    failed = True
 for name in names:
     program = editor if name.startswith("editor") else game
     found = re.search(r"-rules(\d+)(-[a-z]+)?\.dem$", name)
