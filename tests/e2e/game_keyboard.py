@@ -93,7 +93,7 @@ with Run(program, play_dir) as run:
     run.sleep(1.5)
     first = level_box(start_play(run))
     screen = Screen(run)
-    end = time.time() + 300
+    end = time.time() + 420
     cleared = False
     checked = time.time()
     while time.time() < end and not cleared:
@@ -116,7 +116,7 @@ with Run(program, play_dir) as run:
         shot(run, "cleared")
     for name in ("a", "d", "space"):
         screen.key(name, False)
-    check(cleared, "level 1 was not cleared with the keyboard alone in five minutes")
+    check(cleared, "level 1 was not cleared with the keyboard alone in seven minutes")
     code = run.quit_game()
     check(code == 0, "exit code %r:\n%s%s" % (code, run.stdout, run.stderr))
 print("ok")

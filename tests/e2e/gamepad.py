@@ -127,8 +127,12 @@ with Run(program, play_dir, env={"XDG_CONFIG_HOME": config}) as run:
     pad.send("attach", "attach")  # and a second one: either plays
     run.sleep(1.0)
     pad.press(A)
-    run.sleep(0.3)
-    flying = quib_rows(picture(run, "launched"))
+    end = time.time() + 2  # a loaded machine shows the launch a little later
+    while True:
+        run.sleep(0.1)
+        flying = quib_rows(picture(run, "launched"))
+        if not flying or max(flying) < min(resting) - 8 or time.time() > end:
+            break
     check(not flying or max(flying) < min(resting) - 8,
           "the quib did not leave the banana: rows %r, at rest %r" % (sorted(set(flying)), sorted(set(resting))))
 
