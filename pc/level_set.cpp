@@ -53,16 +53,16 @@ std::vector<std::string> LevelSetFileNames(const std::string& folder) {
   return names;
 }
 
-// levels/FILE as the folder spells it, when it holds it in any case.
-static std::string SpelledAsFound(const std::string& file) {
-  if (DIR* dir = opendir(LevelSetFolder)) {
+// FOLDER/FILE as the folder spells it, when it holds it in any case.
+static std::string SpelledAsFound(const std::string& folder, const std::string& file) {
+  if (DIR* dir = opendir(folder.c_str())) {
     std::string found = file;
     while (const dirent* entry = readdir(dir))
       if (strcasecmp(entry->d_name, file.c_str()) == 0) found = entry->d_name;
     closedir(dir);
-    return std::string(LevelSetFolder) + "/" + found;
+    return folder + "/" + found;
   }
-  return std::string(LevelSetFolder) + "/" + file;
+  return folder + "/" + file;
 }
 
 bool CopyLevelFile(const std::string& from, const std::string& name) {
@@ -90,9 +90,9 @@ bool UseLevelSet(const std::string& name, bool create, std::string& error) {
     return false;
   }
   LevelSet set;
-  set.LevelFile = SpelledAsFound(name + ".DAT");
+  set.LevelFile = SpelledAsFound(LevelSetFolder, name + ".DAT");
   set.Name = set.LevelFile.substr(std::strlen(LevelSetFolder) + 1, name.size());
-  set.HighScoreFile = SpelledAsFound(set.Name + ".HI");
+  set.HighScoreFile = SpelledAsFound(LevelSetFolder, set.Name + ".HI");
   if (!DosFileExists(set.LevelFile)) {
     if (!create) {
       error = "There is no level set " + set.LevelFile + ".";
@@ -178,8 +178,7 @@ bool UseLevelSetWithDigest(uint64_t digest, const std::string& name) {
   for (const std::string& retired : LevelSetFileNames(RetiredLevelFolder)) {
     LevelSet set;
     set.Name = name;
-    set.LevelFile = std::string(RetiredLevelFolder) + "/" + retired + ".DAT";
-    if (!DosFileExists(set.LevelFile)) set.LevelFile = std::string(RetiredLevelFolder) + "/" + retired + ".dat";
+    set.LevelFile = SpelledAsFound(RetiredLevelFolder, retired + ".DAT");
     set.HighScoreFile = strcasecmp(name.c_str(), ShippedSetName) == 0 ? "BRAMBO.HI" : SetFile(name, ".HI");
     set.Levels = LevelSetRecords(set.LevelFile);
     if (set.Levels == 0 || LevelFileDigestOf(set.LevelFile) != digest) continue;
