@@ -53,8 +53,7 @@ std::vector<std::string> LevelSetFileNames(const std::string& folder) {
   return names;
 }
 
-// FOLDER/FILE as the folder spells it, when it holds it in any case.
-static std::string SpelledAsFound(const std::string& folder, const std::string& file) {
+std::string SpelledAsFound(const std::string& folder, const std::string& file) {
   if (DIR* dir = opendir(folder.c_str())) {
     std::string found = file;
     while (const dirent* entry = readdir(dir))

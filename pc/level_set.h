@@ -31,6 +31,8 @@ bool LevelSetNameValid(const std::string& name);
 // sorted: its .DAT files of valid names but the shipped set's. The
 // installed sets' list and the server read them.
 std::vector<std::string> LevelSetFileNames(const std::string& folder);
+// FOLDER/FILE as the folder spells it, when it holds it in any case.
+std::string SpelledAsFound(const std::string& folder, const std::string& file);
 
 // The records of a set's level file, 1 to 80; 0 when it is not a regular
 // file of whole 541-byte records that a game can play (such a file is

@@ -64,8 +64,7 @@ void AddLevelsFolderSets(const std::string& gameData, const char* levelsFolder, 
   const std::string folder = gameData + "/" + levelsFolder;
   for (const std::string& name : LevelSetFileNames(folder)) {
     std::string bytes, ignored;
-    if (ReadLevelFile(folder + "/" + name + ".DAT", bytes, ignored) ||
-        ReadLevelFile(folder + "/" + name + ".dat", bytes, ignored))
+    if (ReadLevelFile(SpelledAsFound(folder, name + ".DAT"), bytes, ignored))
       sets.push_back(InstalledSet{name, DigestOf(bytes), std::strcmp(levelsFolder, RetiredLevelFolder) == 0});
   }
 }
